@@ -1,0 +1,50 @@
+# The README's two commands: `make run` and `make test`. Both install what is missing first.
+SHELL := /bin/bash
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+HOST ?=
+PORT ?=
+
+DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
+	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
+	qt6-base-dev libgl-dev xvfb xauth
+
+.PHONY: deps build build-asan run test clean
+
+deps:
+	@missing=""; for p in $(DEB_PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
+	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+run: build
+	@tools/run-client.sh $(BUILD) "$(HOST)" "$(PORT)"
+
+test: build build-asan
+	@status=0; \
+	echo "== normal build =="; \
+	(cd $(BUILD) && ctest -j $(JOBS) --output-on-failure) || status=1; \
+	echo "== sanitizer build =="; \
+	(cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure) || status=1; \
+	exit $$status
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,2 @@
+// zelbar-cli: the console front end.
+int main() { return 0; }

@@ -1,0 +1,171 @@
+#include "platform/posix_services.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+extern char** environ;
+
+namespace zelbar {
+
+std::int64_t posix_now_seconds() { return static_cast<std::int64_t>(::time(nullptr)); }
+
+std::int64_t posix_tick_milliseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+double posix_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+std::string posix_program_path() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  return std::string(path, static_cast<size_t>(n));
+}
+
+// --- ProgramRunner ---------------------------------------------------------------
+
+ProgramRunner::ProgramRunner(Post post) : post_(std::move(post)) {}
+
+ProgramRunner::~ProgramRunner() {
+  std::map<ProgramId, Running> running;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running.swap(running_);
+  }
+  for (auto& [id, program] : running) {
+    kill(program.pid, SIGTERM);
+    if (program.watcher.joinable()) program.watcher.join();
+  }
+}
+
+ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string& error,
+                               std::function<void()> on_exit) {
+  if (argv.empty() || argv[0].empty()) {
+    error = "no program given";
+    return 0;
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    error = std::strerror(rc);
+    return 0;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  ProgramId id = next_id_++;
+  Running& entry = running_[id];
+  entry.pid = pid;
+  entry.watcher = std::thread([this, id, pid, on_exit = std::move(on_exit)]() mutable {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Post post;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      auto it = running_.find(id);
+      if (it == running_.end()) return;  // the runner is shutting down
+      it->second.watcher.detach();
+      running_.erase(it);
+      post = post_;
+    }
+    post(std::move(on_exit));
+  });
+  return id;
+}
+
+void ProgramRunner::end(ProgramId program) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = running_.find(program);
+  if (it != running_.end()) kill(it->second.pid, SIGTERM);
+}
+
+// --- PollLoop --------------------------------------------------------------------
+
+PollLoop::PollLoop() {
+  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe_[0] = wake_pipe_[1] = -1;
+}
+
+PollLoop::~PollLoop() {
+  for (int fd : wake_pipe_)
+    if (fd >= 0) close(fd);
+}
+
+void PollLoop::watch(int fd, unsigned events, std::function<void(unsigned)> handler) {
+  watches_[fd] = Watch{events, std::move(handler)};
+}
+
+void PollLoop::unwatch(int fd) { watches_.erase(fd); }
+
+void PollLoop::post(std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    posted_.push_back(std::move(work));
+  }
+  if (wake_pipe_[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(wake_pipe_[1], &byte, 1);
+  }
+}
+
+void PollLoop::run_posted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    work.swap(posted_);
+  }
+  for (auto& w : work) w();
+}
+
+bool PollLoop::run_once(int timeout_ms) {
+  std::vector<pollfd> fds;
+  fds.push_back({wake_pipe_[0], POLLIN, 0});
+  for (const auto& [fd, w] : watches_) {
+    short ev = 0;
+    if (w.events & (kSocketRead | kSocketClose)) ev |= POLLIN;
+    if (w.events & kSocketWrite) ev |= POLLOUT;
+    if (w.events & kSocketUrgent) ev |= POLLPRI;
+    fds.push_back({fd, ev, 0});
+  }
+  int n = poll(fds.data(), fds.size(), timeout_ms);
+  if (n < 0) return errno == EINTR;
+  if (fds[0].revents & POLLIN) {
+    char buf[64];
+    while (read(wake_pipe_[0], buf, sizeof buf) > 0) {
+    }
+  }
+  run_posted();
+  for (size_t i = 1; i < fds.size(); ++i) {
+    if (fds[i].revents == 0) continue;
+    unsigned events = 0;
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) events |= kSocketRead;
+    if (fds[i].revents & POLLOUT) events |= kSocketWrite;
+    if (fds[i].revents & POLLPRI) events |= kSocketUrgent;
+    auto it = watches_.find(fds[i].fd);
+    // A handler may unwatch others; look each one up again before calling.
+    if (it != watches_.end()) {
+      auto handler = it->second.handler;
+      handler(events);
+    }
+  }
+  return true;
+}
+
+}  // namespace zelbar

@@ -1,0 +1,75 @@
+#include "support/recording_platform.h"
+
+namespace zelbar::testing {
+
+namespace {
+// Any non-null value serves as the context: the fake draws into its records.
+DrawContext* fake_context() { return reinterpret_cast<DrawContext*>(static_cast<std::uintptr_t>(1)); }
+}  // namespace
+
+DrawContext* RecordingPlatform::window_begin_draw() { return can_draw ? fake_context() : nullptr; }
+
+void RecordingPlatform::window_end_draw(DrawContext*) {}
+
+void RecordingPlatform::window_draw_text(DrawContext*, int column, int row, const unsigned char* bytes,
+                                         int count, std::uint32_t attributes, int line_size) {
+  drawn.push_back({column, row, std::string(reinterpret_cast<const char*>(bytes), count), attributes,
+                   line_size});
+}
+
+void RecordingPlatform::window_place_caret(int column, int row) { carets.emplace_back(column, row); }
+
+void RecordingPlatform::window_set_scrollbar(int total, int start, int page) {
+  scrollbars.push_back({total, start, page});
+}
+
+void RecordingPlatform::window_request_size(int columns, int rows, bool font_change) {
+  size_requests.push_back({columns, rows, font_change ? 1 : 0});
+}
+
+void RecordingPlatform::window_set_palette_entry(int index, int red, int green, int blue) {
+  palette_entries.push_back({index, red, green, blue});
+}
+
+std::optional<std::string> RecordingPlatform::window_read_clipboard() { return clipboard; }
+
+MessageBoxResult RecordingPlatform::message_box(std::string_view text, std::string_view caption,
+                                                MessageBoxIcon icon, MessageBoxButtons buttons) {
+  boxes.push_back({std::string(text), std::string(caption), icon, buttons});
+  if (box_answers.empty()) return MessageBoxResult::Ok;
+  MessageBoxResult answer = box_answers.front();
+  box_answers.pop_front();
+  return answer;
+}
+
+void RecordingPlatform::watch_socket(int fd, unsigned events, std::function<void(unsigned)> handler) {
+  watched[fd] = Watch{events, std::move(handler)};
+}
+
+void RecordingPlatform::run_posted() {
+  while (!posted.empty()) {
+    auto work = std::move(posted.front());
+    posted.erase(posted.begin());
+    work();
+  }
+}
+
+ProgramId RecordingPlatform::start_program(const std::vector<std::string>& argv, std::string& error,
+                                           std::function<void()> on_exit) {
+  if (fail_program_start) {
+    error = "No such file or directory";
+    return 0;
+  }
+  ProgramId id = next_program_++;
+  programs[id] = Started{argv, std::move(on_exit)};
+  return id;
+}
+
+void RecordingPlatform::finish_program(ProgramId program) {
+  auto it = programs.find(program);
+  if (it == programs.end() || !it->second.on_exit) return;
+  auto on_exit = std::move(it->second.on_exit);
+  post_to_main(std::move(on_exit));
+}
+
+}  // namespace zelbar::testing

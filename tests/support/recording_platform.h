@@ -1,0 +1,101 @@
+// A Platform for tests: records every window operation and message box,
+// answers with scripted values, and keeps a clock the test sets.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zelbar::testing {
+
+class RecordingPlatform : public Platform {
+ public:
+  struct DrawnRun {
+    int column, row;
+    std::string text;
+    std::uint32_t attributes;
+    int line_size;
+  };
+  struct Box {
+    std::string text, caption;
+    MessageBoxIcon icon;
+    MessageBoxButtons buttons;
+  };
+
+  DrawContext* window_begin_draw() override;
+  void window_end_draw(DrawContext* context) override;
+  void window_draw_text(DrawContext* context, int column, int row, const unsigned char* bytes,
+                        int count, std::uint32_t attributes, int line_size) override;
+  void window_place_caret(int column, int row) override;
+  void window_set_scrollbar(int total, int start, int page) override;
+  void window_request_size(int columns, int rows, bool font_change) override;
+  void window_set_title(std::string_view text) override { title = text; }
+  void window_set_icon_title(std::string_view text) override { icon_title = text; }
+  void window_set_palette_entry(int index, int red, int green, int blue) override;
+  void window_reset_palette() override { ++palette_resets; }
+  void window_beep(int alarm) override { beeps.push_back(alarm); }
+  void window_write_clipboard(std::string_view text) override { clipboard = text; }
+  std::optional<std::string> window_read_clipboard() override;
+  void close_main_window() override { ++close_requests; }
+
+  MessageBoxResult message_box(std::string_view text, std::string_view caption, MessageBoxIcon icon,
+                               MessageBoxButtons buttons) override;
+
+  std::int64_t now_seconds() override { return now; }
+  std::int64_t tick_milliseconds() override { return ticks; }
+  double cpu_seconds() override { return cpu; }
+
+  void watch_socket(int fd, unsigned events, std::function<void(unsigned)> handler) override;
+  void unwatch_socket(int fd) override { watched.erase(fd); }
+  void post_to_main(std::function<void()> work) override { posted.push_back(std::move(work)); }
+  // Runs everything posted so far, in order.
+  void run_posted();
+
+  ProgramId start_program(const std::vector<std::string>& argv, std::string& error,
+                          std::function<void()> on_exit) override;
+  void end_program(ProgramId program) override { ended_programs.push_back(program); }
+  // Reports the end of a started program, as its watcher would.
+  void finish_program(ProgramId program);
+  std::string program_path() override { return "/usr/bin/zelbar"; }
+
+  // Scripted answers and the recorded calls, open to the test.
+  std::int64_t now = 0;
+  std::int64_t ticks = 0;
+  double cpu = 0;
+  bool can_draw = true;
+  std::deque<MessageBoxResult> box_answers;  // empty: every box answers Ok
+  std::optional<std::string> clipboard;
+  bool fail_program_start = false;
+
+  std::vector<DrawnRun> drawn;
+  std::vector<std::pair<int, int>> carets;
+  std::vector<std::vector<int>> scrollbars;
+  std::vector<std::vector<int>> size_requests;
+  std::vector<std::vector<int>> palette_entries;
+  int palette_resets = 0;
+  std::vector<int> beeps;
+  int close_requests = 0;
+  std::vector<Box> boxes;
+  std::string title, icon_title;
+  struct Watch {
+    unsigned events;
+    std::function<void(unsigned)> handler;
+  };
+  std::map<int, Watch> watched;
+  std::vector<std::function<void()>> posted;
+  struct Started {
+    std::vector<std::string> argv;
+    std::function<void()> on_exit;
+  };
+  std::map<ProgramId, Started> programs;
+  std::vector<ProgramId> ended_programs;
+
+ private:
+  ProgramId next_program_ = 1;
+};
+
+}  // namespace zelbar::testing
