@@ -1,5 +1,7 @@
 // zelbar-cli offline: its command line, and the exact bytes it writes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -45,7 +47,10 @@ TEST(CliOptions, RefusesBadArguments) {
 
 // Runs zelbar-cli with the input on standard input and returns its output.
 std::string run_cli(const std::string& input, int* status = nullptr) {
-  std::string in_path = ::testing::TempDir() + "cli_input.txt";
+  // Test cases run in parallel: each run gets its own input file.
+  std::string in_path = ::testing::TempDir() + "cli_input_XXXXXX";
+  int fd = mkstemp(in_path.data());
+  close(fd);
   std::ofstream(in_path, std::ios::binary) << input;
   std::string command = std::string("XDG_DATA_HOME=") + ::testing::TempDir() + " XDG_CONFIG_HOME=" +
                         ::testing::TempDir() + " " + ZELBAR_CLI + " --defs '' < " + in_path;
@@ -55,6 +60,7 @@ std::string run_cli(const std::string& input, int* status = nullptr) {
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
   int rc = pclose(pipe);
+  std::remove(in_path.c_str());
   if (status) *status = rc;
   return output;
 }
