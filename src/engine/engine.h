@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "engine/control_state.h"
+#include "engine/delayed_labels.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
@@ -115,6 +117,10 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  // "#nice", "#quote", "#identify" and the "#cpu" start values.
+  ControlState& control() { return control_; }
+  // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
+  DelayedLabels& delayed_labels() { return delayed_labels_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
@@ -154,6 +160,8 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  ControlState control_;
+  DelayedLabels delayed_labels_;
   std::unique_ptr<UserInput> input_;
 };
 

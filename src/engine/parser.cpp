@@ -7,6 +7,7 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/command_table.h"
+#include "engine/control_state.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
 
@@ -224,7 +225,7 @@ void run_line(Engine& engine, char* text, bool silent) {
 
 void run_typed_line(Engine& engine, char* text) {
   engine.engine_error() = kErrorNone;
-  run_line(engine, text, true);
+  if (!send_verbatim_typed_line(engine, text)) run_line(engine, text, true);
   engine.history_depth() = 0;
 }
 

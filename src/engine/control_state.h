@@ -1,0 +1,35 @@
+// The state the control and setting commands keep: the "#nice" position, the
+// verbatim flag of "#quote", the local-editing actions of "#identify" and
+// the start values that "#cpu" measures from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelbar {
+
+class Engine;
+class Platform;
+
+struct ControlState {
+  static constexpr std::size_t kActionMax = 4095;
+
+  // Where new actions, prompts and markers go (0: at the end).
+  std::int32_t nice_value = 0;
+  // Typed lines that do not begin with "#" go to the server as typed.
+  bool verbatim = false;
+  // Run when the first local editing session starts and when the last ends.
+  std::string edit_start_action;
+  std::string edit_end_action;
+  double start_cpu_seconds = 0;
+  std::int64_t start_wall_seconds = 0;
+
+  void mark_engine_start(Platform& platform);
+};
+
+// With verbatim on, a typed line that does not begin with "#" is sent to the
+// server exactly as the user typed it; `text` is the line as the Enter path
+// hands it over (backslashes doubled). True when the line was sent.
+bool send_verbatim_typed_line(Engine& engine, const char* text);
+
+}  // namespace zelbar
