@@ -21,7 +21,7 @@ bool readable_and_writable(const std::string& path) { return access(path.c_str()
 }  // namespace
 
 Engine::Engine(Platform& platform, const SessionConfig& config)
-    : platform_(platform), config_(config), parser_(strings_) {}
+    : platform_(platform), config_(config), parser_(strings_), variables_(strings_), evaluator_(strings_) {}
 
 void Engine::set_connection(ConnectionBackend* connection) {
   connection_ = connection ? connection : &no_connection_;

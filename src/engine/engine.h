@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "defs/variables.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -111,6 +113,8 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -148,6 +152,8 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Variables variables_;
+  Evaluator evaluator_;
 };
 
 }  // namespace zelbar
