@@ -54,6 +54,9 @@ class TelnetProtocol : private NegotiationActions {
   void special(int code);
 
   TelnetReceiveState state() const { return state_; }
+  // What the server has made the client hold: subnegotiation data and a
+  // remote-editing message being collected.
+  std::size_t buffered_bytes() const { return subneg_data_.size() + edit_message_.size(); }
   const TelnetNegotiation& negotiation() const { return negotiation_; }
 
  private:
