@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class InputLineHooks {
   virtual void offer_line(std::string_view line) = 0;
 };
 
+class UserInput;
+
 class Engine {
  public:
   static constexpr int kScreenBufferSize = 2048;
@@ -45,6 +48,7 @@ class Engine {
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -111,6 +115,8 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  // The input line, its disciplines, history, completion and key bindings.
+  UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -148,6 +154,7 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  std::unique_ptr<UserInput> input_;
 };
 
 }  // namespace zelbar

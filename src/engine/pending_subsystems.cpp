@@ -1,6 +1,7 @@
 #include "engine/pending_subsystems.h"
 
 #include "defs/engine_error.h"
+#include "defs/text_utils.h"
 #include "engine/engine.h"
 
 namespace zelbar {
@@ -15,6 +16,17 @@ void evaluate_only(Engine& engine, char*&) { engine.engine_error() = kErrorNotCo
 std::int32_t evaluate_to_number(Engine& engine, char*&) {
   engine.engine_error() = kErrorNotCompleted;
   return 0;
+}
+
+const char* read_simple_argument(Engine& engine, char* text, DynString&, const char* command) {
+  if (*skip_space_chars(text) != '(') {
+    unescape_text(text);
+    return text;
+  }
+  engine.engine_error() = kErrorNotCompleted;
+  engine.print_message("#%s: ", command);
+  engine.report_error();
+  return nullptr;
 }
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }

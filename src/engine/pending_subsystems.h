@@ -24,6 +24,10 @@ bool substitute_vars(Engine& engine, DynString& target, const char* text);
 // evaluation stopped.
 void evaluate_only(Engine& engine, char*& cursor);
 std::int32_t evaluate_to_number(Engine& engine, char*& cursor);
+// The argument of a "{text|(expr)}" command: a plain text unescaped in place,
+// or the expression's value in `result`. nullptr after "#command: " and the
+// error report.
+const char* read_simple_argument(Engine& engine, char* text, DynString& result, const char* command);
 
 // Aliases: the body of the alias with exactly this name, or nullptr.
 const std::string* find_alias_text(Engine& engine, const char* name);
