@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
@@ -115,6 +116,7 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
@@ -155,6 +157,7 @@ class Engine {
 
   Parser parser_;
   std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
 };
 
 }  // namespace zelbar

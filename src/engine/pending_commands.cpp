@@ -14,12 +14,10 @@ void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
 void command_bind(Engine& engine, char*) { not_available(engine); }
-void command_cancel(Engine& engine, char*) { not_available(engine); }
 void command_capture(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
-void command_edit(Engine& engine, char*) { not_available(engine); }
 void command_emulate(Engine& engine, char*) { not_available(engine); }
 void command_exe(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
