@@ -6,11 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "defs/dyn_string.h"
 #include "defs/variables.h"
+#include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
@@ -40,6 +42,8 @@ class InputLineHooks {
   virtual void offer_line(std::string_view line) = 0;
 };
 
+class UserInput;
+
 class Engine {
  public:
   static constexpr int kScreenBufferSize = 2048;
@@ -47,6 +51,7 @@ class Engine {
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -115,6 +120,9 @@ class Engine {
   Parser& parser() { return parser_; }
   Variables& variables() { return variables_; }
   Evaluator& evaluator() { return evaluator_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
+  // The input line, its disciplines, history, completion and key bindings.
+  UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -154,6 +162,8 @@ class Engine {
   Parser parser_;
   Variables variables_;
   Evaluator evaluator_;
+  std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
 };
 
 }  // namespace zelbar
