@@ -9,6 +9,12 @@ namespace zelbar {
 ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     : options_(options), platform_(loop_), client_(platform_, std::move(config)) {
   client_.set_screen_sink(&screen_);
+  // On a terminal, texts to edit open in the terminal's editor when no
+  // program is set; without one, such sessions are cancelled at once.
+  if (isatty(STDIN_FILENO)) {
+    editor_ = std::make_unique<TerminalEditor>(platform_, nullptr, nullptr);
+    client_.engine().edit_sessions().set_default_launcher(editor_.get());
+  }
 }
 
 int ConsoleApp::run() {

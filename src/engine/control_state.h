@@ -1,6 +1,5 @@
 // The state the control and setting commands keep: the "#nice" position, the
-// verbatim flag of "#quote", the local-editing actions of "#identify" and
-// the start values that "#cpu" measures from.
+// verbatim flag of "#quote" and the start values that "#cpu" measures from.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +11,10 @@ class Engine;
 class Platform;
 
 struct ControlState {
-  static constexpr std::size_t kActionMax = 4095;
-
   // Where new actions, prompts and markers go (0: at the end).
   std::int32_t nice_value = 0;
   // Typed lines that do not begin with "#" go to the server as typed.
   bool verbatim = false;
-  // Run when the first local editing session starts and when the last ends.
-  std::string edit_start_action;
-  std::string edit_end_action;
   double start_cpu_seconds = 0;
   std::int64_t start_wall_seconds = 0;
 

@@ -11,11 +11,14 @@
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "defs/variables.h"
+#include "editsession/edit_sessions.h"
 #include "engine/control_state.h"
 #include "engine/delayed_labels.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -121,6 +124,9 @@ class Engine {
   ControlState& control() { return control_; }
   // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
   DelayedLabels& delayed_labels() { return delayed_labels_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
@@ -162,7 +168,10 @@ class Engine {
   Parser parser_;
   ControlState control_;
   DelayedLabels delayed_labels_;
+  Variables variables_;
+  Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
 };
 
 }  // namespace zelbar

@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "engine/parser.h"
 #include "engine/pending_subsystems.h"
+#include "eval/evaluate.h"
+#include "engine/substitution.h"
 
 namespace zelbar {
 

@@ -7,6 +7,7 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
+#include "eval/evaluate.h"
 #include "input/history.h"
 #include "input/history_ring.h"
 

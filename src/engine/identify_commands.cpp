@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "editsession/edit_sessions.h"
 #include "engine/commands.h"
-#include "engine/control_state.h"
 #include "engine/engine.h"
 
 namespace zelbar {
@@ -14,17 +14,13 @@ void command_request(Engine& engine, char*) {
   engine.screen_print("#local edit request done!\r\n");
 }
 
+// "startact endact": the first space divides them; each is cut to its limit.
 void command_identify(Engine& engine, char* argument) {
-  ControlState& control = engine.control();
-  control.edit_start_action.clear();
-  control.edit_end_action.clear();
   std::string_view text = argument;
-  if (!text.empty()) {
-    std::size_t space = text.find(' ');
-    control.edit_start_action = text.substr(0, space).substr(0, ControlState::kActionMax);
-    if (space != std::string_view::npos)
-      control.edit_end_action = text.substr(space + 1).substr(0, ControlState::kActionMax);
-  }
+  std::size_t space = text.find(' ');
+  std::string start(text.substr(0, space));
+  std::string end(space == std::string_view::npos ? std::string_view() : text.substr(space + 1));
+  engine.edit_sessions().set_actions(std::move(start), std::move(end));
   command_request(engine, argument);
 }
 

@@ -11,7 +11,10 @@
 #include "engine/engine.h"
 #include "engine/parser.h"
 #include "engine/pending_subsystems.h"
-#include "engine/text_source.h"
+#include "eval/evaluate.h"
+#include "eval/text_argument.h"
+#include "engine/substitution.h"
+#include "defs/variables.h"
 
 namespace zelbar {
 
@@ -66,7 +69,7 @@ void send_text(Engine& engine, char* argument) {
 void command_print(Engine& engine, char* argument) {
   engine.hide_input_line();
   if (!*argument) {
-    const DynString* whole = param_text(engine, 0);
+    const DynString* whole = engine.variables().text_at(0);
     print_with_markers(engine, whole ? whole->c_str() : "", true);
     return;
   }

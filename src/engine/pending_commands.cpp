@@ -12,9 +12,7 @@ void not_available(Engine& engine) { engine.screen_print("#command not available
 void command_action(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_bind(Engine& engine, char*) { not_available(engine); }
-void command_cancel(Engine& engine, char*) { not_available(engine); }
 void command_capture(Engine& engine, char*) { not_available(engine); }
-void command_edit(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
 void command_hilite(Engine& engine, char*) { not_available(engine); }
 void command_isprompt(Engine& engine, char*) { not_available(engine); }
@@ -31,6 +29,5 @@ void command_rebindALL(Engine& engine, char*) { not_available(engine); }
 void command_record(Engine& engine, char*) { not_available(engine); }
 void command_retrace(Engine& engine, char*) { not_available(engine); }
 void command_save(Engine& engine, char*) { not_available(engine); }
-void command_var(Engine& engine, char*) { not_available(engine); }
 
 }  // namespace zelbar

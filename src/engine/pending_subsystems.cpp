@@ -6,61 +6,13 @@
 
 namespace zelbar {
 
-void push_param_frame(Engine&) {}
-void pop_param_frame(Engine&) {}
-char* set_params_from_words(Engine&, char* text) { return text; }
-const DynString* param_text(Engine&, int) { return nullptr; }
-bool substitute_params(Engine&, DynString&, const char*) { return false; }
-bool substitute_vars(Engine&, DynString&, const char*) { return false; }
+// Until the automap exists, nothing has been walked.
+std::string map_text(Engine&) { return std::string(); }
 
-void evaluate_only(Engine& engine, char*&) { engine.engine_error() = kErrorNotCompleted; }
-std::int32_t evaluate_to_number(Engine& engine, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
-
-int evaluate_to_number(Engine& engine, std::int32_t&, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
-int evaluate_to_string(Engine& engine, DynString&, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
-bool evaluate_number_in_parens(Engine& engine, char*&, std::int32_t&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return false;
-}
-
-bool read_text_argument(Engine& engine, char* argument, DynString&, const char* command, bool,
-                        TextArgument& out) {
-  out = TextArgument{};
-  char* text = argument;
-  char* p = skip_space_chars(argument);
-  if (*p == '<' || *p == '!') {
-    out.mode = *p;
-    text = p = skip_space_chars(p + 1);
-  }
-  if (*p != '(') {
-    unescape_text(text);
-    out.text = text;
-    return true;
-  }
-  engine.engine_error() = kErrorNotCompleted;
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-  return false;
-}
-
-const char* read_simple_argument(Engine& engine, char* text, DynString&, const char* command) {
-  if (*skip_space_chars(text) != '(') {
-    unescape_text(text);
-    return text;
-  }
-  engine.engine_error() = kErrorNotCompleted;
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-  return nullptr;
+// Until markers and attributes exist, only the empty attribute is known.
+bool attribute_start_sequence(Engine&, char* text, std::string& start) {
+  start.clear();
+  return *skip_space_chars(text) == 0;
 }
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
@@ -80,7 +32,6 @@ void reset_actions(Engine&) {}
 void reset_prompts(Engine&) {}
 void reset_bindings(Engine&) {}
 void reset_markers(Engine&) {}
-void reset_variables(Engine&) {}
 
 void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.

@@ -6,6 +6,7 @@
 #include "engine/delayed_labels.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
+#include "defs/variables.h"
 
 namespace zelbar {
 
@@ -14,6 +15,7 @@ namespace {
 using Reset = void (*)(Engine&);
 
 void reset_delayed_labels(Engine& engine) { engine.delayed_labels().clear(); }
+void reset_variables(Engine& engine) { engine.variables().reset(); }
 
 struct ResetRow {
   const char* name;

@@ -202,8 +202,8 @@ TEST_F(SettingCommands, IdentifySetsTheEditingActionsAndRequests) {
   };
   for (const Case& c : cases) {
     type(c.line);
-    EXPECT_EQ(engine().control().edit_start_action, c.start) << c.line;
-    EXPECT_EQ(engine().control().edit_end_action, c.end) << c.line;
+    EXPECT_EQ(engine().edit_sessions().start_action(), c.start) << c.line;
+    EXPECT_EQ(engine().edit_sessions().end_action(), c.end) << c.line;
     EXPECT_EQ(screen(), "#local edit request done!\r\n");
     EXPECT_EQ(sent(), "~$#EI\n");
   }
