@@ -22,6 +22,7 @@ import socket
 import socketserver
 import sys
 import threading
+import time
 
 IAC, DONT, DO, WONT, WILL, SB, GA, NOP, SE = 255, 254, 253, 252, 251, 250, 249, 241, 240
 ECHO, SGA, TTYPE, NAWS = 1, 3, 24, 31
@@ -140,6 +141,8 @@ class Session(socketserver.BaseRequestHandler):
         self.room = "gate"
         self.identified = False
         self.next_key = 42
+        self.ttype_answered = False
+        self.naws_answered = False
 
     # --- output ----------------------------------------------------------------
 
@@ -165,6 +168,8 @@ class Session(socketserver.BaseRequestHandler):
     def read_more(self):
         try:
             data = self.request.recv(4096)
+        except socket.timeout:
+            raise
         except OSError:
             data = b""
         if not data:
@@ -173,6 +178,21 @@ class Session(socketserver.BaseRequestHandler):
         for event in self.reader.feed(data):
             self.handle_event(event)
 
+    def await_negotiation(self):
+        """Gives the client a moment to answer for its terminal, as telnet
+        servers do before they start a session; typed-ahead lines wait."""
+        deadline = time.monotonic() + 2
+        while not (self.ttype_answered and self.naws_answered) and not self.closed:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            self.request.settimeout(left)
+            try:
+                self.read_more()
+            except socket.timeout:
+                break
+        self.request.settimeout(None)
+
     def handle_event(self, event):
         kind = event[0]
         if kind == "negotiate":
@@ -180,6 +200,10 @@ class Session(socketserver.BaseRequestHandler):
             self.world.log(event="negotiate", command=command, option=option)
             if command == WILL and option == TTYPE:
                 self.send_raw(bytes([IAC, SB, TTYPE, SEND, IAC, SE]))
+            elif option == TTYPE:
+                self.ttype_answered = True
+            elif option == NAWS and command == WONT:
+                self.naws_answered = True
         elif kind == "sub":
             self.handle_subnegotiation(event[1])
         elif kind == "data":
@@ -188,8 +212,10 @@ class Session(socketserver.BaseRequestHandler):
 
     def handle_subnegotiation(self, data):
         if len(data) >= 2 and data[0] == TTYPE and data[1] == IS:
+            self.ttype_answered = True
             self.world.log(event="ttype", value=data[2:].decode("latin-1"))
         elif len(data) == 5 and data[0] == NAWS:
+            self.naws_answered = True
             self.world.log(event="naws", columns=data[1] * 256 + data[2], rows=data[3] * 256 + data[4])
 
     def cut_lines(self):
@@ -258,10 +284,30 @@ class Session(socketserver.BaseRequestHandler):
 
     # --- the game --------------------------------------------------------------
 
+    def finish(self):
+        # Close gently: a close with unread input would reset the connection
+        # and could throw away the last output before the client reads it.
+        try:
+            self.request.shutdown(socket.SHUT_WR)
+            self.request.settimeout(2)
+            while True:
+                data = self.request.recv(4096)
+                if not data:
+                    break
+                # Late answers to the negotiation are still worth a record.
+                for event in self.reader.feed(data):
+                    if event[0] == "negotiate":
+                        self.world.log(event="negotiate", command=event[1], option=event[2])
+                    elif event[0] == "sub":
+                        self.handle_subnegotiation(event[1])
+        except OSError:
+            pass
+
     def handle(self):
         self.negotiate(DO, TTYPE)
         self.negotiate(DO, NAWS)
         self.negotiate(WILL, SGA)
+        self.await_negotiation()
         self.send(f"{YELLOW}Welcome to the Practice Lands!{RESET}\n")
         if not self.login():
             return
@@ -374,12 +420,13 @@ class Session(socketserver.BaseRequestHandler):
         # sent omits the text's last one.
         if body.endswith(b"\n"):
             body = body[:-1]
-        self.send_raw(b"~$#EE" + str(len(body) + 1).encode() + b"\n" + body)
+        # The message must start a line: after the prompt, a line end first.
+        self.send_raw(b"\r\n~$#EE" + str(len(body) + 1).encode() + b"\n" + body)
         self.world.log(event="edit-offer", key=key, title=title)
 
     def offer_view(self):
         body = b"The Notice Board\nNo notices today.\nCome back later."
-        self.send_raw(b"~$#EV" + str(len(body) + 1).encode() + b"\n" + body)
+        self.send_raw(b"\r\n~$#EV" + str(len(body) + 1).encode() + b"\n" + body)
         self.world.log(event="view-offer")
 
 
