@@ -13,6 +13,7 @@
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
+#include "logs/logs.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -111,6 +112,7 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  Logs& logs() { return logs_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -148,6 +150,7 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Logs logs_{*this};
 };
 
 }  // namespace zelbar

@@ -19,8 +19,6 @@ std::int32_t evaluate_to_number(Engine& engine, char*&) {
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
 
-bool try_speedwalk(Engine&, const char*, bool) { return false; }
-
 // Until prompts and actions exist, every line is shown as it came.
 void process_server_text(Engine& engine, char* text, int n) { engine.screen_write(text, n); }
 void show_prompt(Engine&) {}
@@ -29,8 +27,5 @@ void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.
 int read_definitions_file(Engine&) { return 0; }
 void save_definitions_file(Engine&) {}
-void finish_logs(Engine&) {}
-std::int32_t delay_buffer_size(Engine&) { return 0; }
-void set_buffer_size(Engine&, std::int32_t) {}
 
 }  // namespace zelbar

@@ -28,20 +28,14 @@ std::int32_t evaluate_to_number(Engine& engine, char*& cursor);
 // Aliases: the body of the alias with exactly this name, or nullptr.
 const std::string* find_alias_text(Engine& engine, const char* name);
 
-// Speedwalk: true when the word was walked.
-bool try_speedwalk(Engine& engine, const char* word, bool silent);
-
 // Server text: lines from the receive buffer, and the prompt shown again.
 void process_server_text(Engine& engine, char* text, int n);
 void show_prompt(Engine& engine);
 
-// Start-up and shutdown: key bindings, definitions file, logs.
+// Start-up and shutdown: key bindings, definitions file.
 void load_default_bindings(Engine& engine);
 // Negative when the file could not be read.
 int read_definitions_file(Engine& engine);
 void save_definitions_file(Engine& engine);
-void finish_logs(Engine& engine);
-std::int32_t delay_buffer_size(Engine& engine);
-void set_buffer_size(Engine& engine, std::int32_t size);
 
 }  // namespace zelbar

@@ -8,6 +8,7 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
