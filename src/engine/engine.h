@@ -6,13 +6,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "defs/variables.h"
+#include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
 #include "logs/logs.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
@@ -39,6 +43,8 @@ class InputLineHooks {
   virtual void offer_line(std::string_view line) = 0;
 };
 
+class UserInput;
+
 class Engine {
  public:
   static constexpr int kScreenBufferSize = 2048;
@@ -46,6 +52,7 @@ class Engine {
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -112,6 +119,11 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
+  // The input line, its disciplines, history, completion and key bindings.
+  UserInput& input() { return *input_; }
   Logs& logs() { return logs_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
@@ -150,6 +162,10 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Variables variables_;
+  Evaluator evaluator_;
+  std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
   Logs logs_{*this};
 };
 

@@ -10,16 +10,13 @@ void not_available(Engine& engine) { engine.screen_print("#command not available
 }  // namespace
 
 void command_action(Engine& engine, char*) { not_available(engine); }
-void command_add(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
 void command_bind(Engine& engine, char*) { not_available(engine); }
-void command_cancel(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
-void command_edit(Engine& engine, char*) { not_available(engine); }
 void command_emulate(Engine& engine, char*) { not_available(engine); }
 void command_exe(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
@@ -39,7 +36,6 @@ void command_mark(Engine& engine, char*) { not_available(engine); }
 void command_nice(Engine& engine, char*) { not_available(engine); }
 void command_print(Engine& engine, char*) { not_available(engine); }
 void command_prompt(Engine& engine, char*) { not_available(engine); }
-void command_put(Engine& engine, char*) { not_available(engine); }
 void command_quote(Engine& engine, char*) { not_available(engine); }
 void command_rawsend(Engine& engine, char*) { not_available(engine); }
 void command_rebind(Engine& engine, char*) { not_available(engine); }
@@ -52,7 +48,6 @@ void command_send(Engine& engine, char*) { not_available(engine); }
 void command_separator(Engine& engine, char*) { not_available(engine); }
 void command_stop(Engine& engine, char*) { not_available(engine); }
 void command_time(Engine& engine, char*) { not_available(engine); }
-void command_var(Engine& engine, char*) { not_available(engine); }
 void command_while(Engine& engine, char*) { not_available(engine); }
 void command_write(Engine& engine, char*) { not_available(engine); }
 

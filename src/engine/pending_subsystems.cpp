@@ -1,20 +1,15 @@
 #include "engine/pending_subsystems.h"
 
 #include "defs/engine_error.h"
+#include "defs/text_utils.h"
 #include "engine/engine.h"
 
 namespace zelbar {
 
-void push_param_frame(Engine&) {}
-void pop_param_frame(Engine&) {}
-char* set_params_from_words(Engine&, char* text) { return text; }
-bool substitute_params(Engine&, DynString&, const char*) { return false; }
-bool substitute_vars(Engine&, DynString&, const char*) { return false; }
-
-void evaluate_only(Engine& engine, char*&) { engine.engine_error() = kErrorNotCompleted; }
-std::int32_t evaluate_to_number(Engine& engine, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
+// Until markers and attributes exist, only the empty attribute is known.
+bool attribute_start_sequence(Engine&, char* text, std::string& start) {
+  start.clear();
+  return *skip_space_chars(text) == 0;
 }
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }

@@ -6,6 +6,8 @@ namespace zelbar {
 
 void finish_logs(Engine& engine) { engine.logs().screen().finish(); }
 
+std::string map_text(Engine& engine) { return engine.logs().automap().map_text(); }
+
 std::int32_t delay_buffer_size(Engine& engine) { return engine.logs().screen().buffer_size(); }
 
 void set_buffer_size(Engine& engine, std::int32_t size) { engine.logs().screen().set_buffer_size(size); }

@@ -26,6 +26,9 @@ class Logs {
 
 // Shutdown: the ring emptied into the files, then capture, record and movie closed.
 void finish_logs(Engine& engine);
+// The steps walked, oldest first: the evaluator's "map".
+std::string map_text(Engine& engine);
+
 // "#setvar buffer".
 std::int32_t delay_buffer_size(Engine& engine);
 void set_buffer_size(Engine& engine, std::int32_t size);
