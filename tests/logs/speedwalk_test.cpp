@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/parser.h"
+#include "eval/evaluate.h"
 #include "logs_fixture.h"
 
 namespace zelbar::testing {
@@ -191,6 +192,15 @@ TEST_F(Speedwalk, MapThenRetraceThenList) {
   EXPECT_EQ(screen(), "[n]\n");
   type("#map");
   EXPECT_EQ(screen(), "#map: s\n");
+}
+
+TEST_F(Speedwalk, ExpressionsReadTheMapOldestFirst) {
+  type("#map 2ne");
+  type("#map u");
+  DynString result(engine().strings());
+  const char* cursor = "map)";
+  ASSERT_EQ(evaluate_to_string(engine(), result, cursor), kEvalString);
+  EXPECT_EQ(std::string(result.c_str()), "nneu");
 }
 
 }  // namespace
