@@ -239,7 +239,10 @@ void Terminal::set_mode(unsigned number, bool private_mode, bool on) {
       if (feature(FEAT_EDITING)) screen_insert_mode_ = on;
       break;
     case 12:
-      if (console_or_8bit()) host_.select_passthrough_discipline(on);
+      if (console_or_8bit()) {
+        text_wanted_known_ = false;
+        host_.select_passthrough_discipline(on);
+      }
       break;
     case 20: newline_mode_ = on; break;
     default: break;

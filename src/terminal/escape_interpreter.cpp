@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "terminal/cell_runs.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -54,12 +55,16 @@ unsigned accumulate_digit(unsigned value, unsigned char digit) {
 void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
   if (rows_ <= 0) return;  // no screen before the first resize
   ++flush_depth_;
+  text_wanted_known_ = false;
   std::size_t i = 0;
   while (i < count) {
     if (state_ == ParserState::TEXT) {
-      const std::size_t printed = print_run(bytes + i, count - i);
-      if (printed > 0) {
-        i += printed;
+      const unsigned char b = bytes[i];
+      const std::size_t done = b == 0x1B ? print_csi_fast(bytes + i, count - i)
+                               : b >= 0x20 ? print_run(bytes + i, count - i)
+                                           : 0;
+      if (done > 0) {
+        i += done;
         continue;
       }
     }
@@ -116,9 +121,10 @@ void Terminal::process_byte(unsigned char b) {
 std::size_t Terminal::print_run(const unsigned char* bytes, std::size_t count) {
   const auto& printable = feature(FEAT_8BIT) ? kPrintableWith8BitControls : kPrintableWithout8BitControls;
   if (!printable[bytes[0]] || screen_insert_mode_ || selection_state_ != SelectionState::NONE ||
-      charset_designation_[active_charset_] != CHARSET_ASCII || host_.screen_text_wanted())
+      charset_designation_[active_charset_] != CHARSET_ASCII || screen_text_wanted())
     return 0;
   const ByteTable& translate = incoming_translation(config_);
+  const bool identity = &translate == &kIdentityBytes;
   const Cell attr = current_attr_;
   const int last = cols_ - 1;
   std::size_t i = 0;
@@ -128,22 +134,86 @@ std::size_t Terminal::print_run(const unsigned char* bytes, std::size_t count) {
       index_down();
       cursor_x_ = 0;
     }
-    Cell* row = screen_line(cursor_y_);
-    int x = cursor_x_;
-    const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - x));
-    const std::size_t stop = i + room;
-    while (i < stop && printable[bytes[i]]) row[x++] = attr | translate[bytes[i++]];
-    cursor_x_ = x;
-    if (x < last || i == count || !printable[bytes[i]]) continue;
+    Cell* row = screen_line(cursor_y_) + cursor_x_;
+    const unsigned char* from = bytes + i;
+    // Cells that can be written before the last column.
+    const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - cursor_x_));
+    std::size_t k = 0;
+    if (identity) {
+      // Measure the run of plain ASCII sixteen bytes at a time, then store it.
+      std::size_t run = 0;
+      while (run + 16 <= count - i) {
+        const int prefix = ascii_graphics_prefix16(from + run);
+        run += static_cast<std::size_t>(prefix);
+        if (prefix < 16 || run >= room) break;
+      }
+      run = std::min(run, room);
+      for (; k + 16 <= run; k += 16) store_cells16(row + k, from + k, attr);
+      for (; k < run; ++k) row[k] = attr | from[k];
+    }
+    while (k < room && printable[from[k]]) {
+      row[k] = attr | translate[from[k]];
+      ++k;
+    }
+    i += k;
+    cursor_x_ += static_cast<int>(k);
+    if (cursor_x_ < last || i == count || !printable[bytes[i]]) continue;
     // At the last column: the cell is written, the cursor stays.
-    row[last] = attr | translate[bytes[i++]];
+    Cell& last_cell = screen_line(cursor_y_)[last];
+    last_cell = attr | translate[bytes[i++]];
     wrap_pending_ = auto_wrap_;
     if (!auto_wrap_) {
-      while (i < count && printable[bytes[i]]) row[last] = attr | translate[bytes[i++]];
+      while (i < count && printable[bytes[i]]) last_cell = attr | translate[bytes[i++]];
     }
   }
   output_since_update_ = true;
   return i;
+}
+
+// A whole ESC [ sequence of digits and semicolons (a leading '?' allowed)
+// read in one go; the same as byte by byte, since nothing acts before the
+// final byte. Anything unusual, a sequence cut by the end of the bytes or a
+// selection to watch leaves it to the byte-by-byte parser (returns 0).
+std::size_t Terminal::print_csi_fast(const unsigned char* bytes, std::size_t count) {
+  if (count < 3 || bytes[1] != '[' || vt52_mode_ || !feature(FEAT_ESCAPES) || selection_exists()) return 0;
+  std::size_t j = 2;
+  start_csi();
+  if (bytes[j] == '?') {
+    intermediate_ = 1;
+    ++j;
+  }
+  for (; j < count; ++j) {
+    const unsigned char b = bytes[j];
+    if (b >= '0' && b <= '9') {
+      if (param_count_ <= kMaxParams) {
+        unsigned& p = params_[param_count_ - 1];
+        p = std::min(p * 10 + (b - '0'), kMaxParamValue);
+      }
+    } else if (b == ';') {
+      if (param_count_ < kMaxParams) params_[param_count_] = 0;
+      if (param_count_ < INT32_MAX) ++param_count_;
+    } else if (b >= 0x40 && b < 0x7F) {
+      break;
+    } else {
+      state_ = ParserState::TEXT;
+      return 0;
+    }
+  }
+  state_ = ParserState::TEXT;
+  if (j == count) return 0;
+  run_csi(bytes[j]);
+  return j + 1;
+}
+
+// Whether a log takes printed text; asked again at every flush and after
+// every answer, which may have run engine commands. Logging itself does not
+// open or close logs.
+bool Terminal::screen_text_wanted() {
+  if (!text_wanted_known_) {
+    text_wanted_ = host_.screen_text_wanted();
+    text_wanted_known_ = true;
+  }
+  return text_wanted_;
 }
 
 void Terminal::print_byte(unsigned char b) {
@@ -282,6 +352,7 @@ void Terminal::ring_bells() {
 }
 
 void Terminal::send_answer(const char* bytes, std::size_t count) {
+  text_wanted_known_ = false;
   host_.send_typed(reinterpret_cast<const unsigned char*>(bytes), count);
 }
 

@@ -2,6 +2,7 @@
 // forward into the scrollback, and the compaction of the row store when its
 // end is reached. Rows move by their indices; only vacated rows are written.
 #include <algorithm>
+#include <cstring>
 
 #include "terminal/terminal.h"
 
@@ -22,8 +23,10 @@ void Terminal::scroll_rows(int top, int bottom, int n, bool save) {
 bool Terminal::scroll_into_scrollback(int top, int bottom, int n) {
   const bool bottom_is_last = bottom == rows_ - 1;
   if (screen_top_ + n > scrollback_lines_) {
-    const int k = (scrollback_lines_ + rows_) / 10;
-    if (bottom_is_last && k < scrollback_lines_ - 1) compact_row_store(k);
+    // A tenth of the array at once, but never more than the scrollback
+    // holds: the screen itself must not move past the start.
+    const int k = std::min((scrollback_lines_ + rows_) / 10, screen_top_);
+    if (bottom_is_last && k > 0 && k < scrollback_lines_ - 1) compact_row_store(k);
     if (screen_top_ + n > scrollback_lines_) {
       if (scrollback_lines_ > 400) return false;
       // Make room by giving up the oldest kept rows: the history and the
@@ -46,11 +49,11 @@ bool Terminal::scroll_into_scrollback(int top, int bottom, int n) {
 }
 
 // Everything moves k rows towards the start of the row store; the k rows
-// pushed past the start are dropped and the k rows freed at the end blank.
+// pushed past the start are dropped. The rows freed at the end lie below
+// the screen, where nothing reads them: every row is blanked or overwritten
+// as the screen moves onto it, so they are not cleared here.
 void Terminal::compact_row_store(int k) {
-  const int logical = total_rows();
-  std::rotate(row_map_.begin(), row_map_.begin() + k, row_map_.end());
-  for (int r = logical - k; r < logical; ++r) fill_line(r, blank_cell_, true);
+  rotate_rows(0, total_rows() - 1, k);
   oldest_line_ = std::max(oldest_line_ - k, 0);
   if (view_top_ == screen_top_) {
     view_top_ -= k;
@@ -70,10 +73,22 @@ void Terminal::compact_row_store(int k) {
   }
 }
 
+// Rows first_row ... last_row of the row map turn by n places (n > 0:
+// towards the start), through a scratch copy of the rows that wrap round.
 void Terminal::rotate_rows(int first_row, int last_row, int n) {
-  auto first = row_map_.begin() + first_row;
-  auto last = row_map_.begin() + last_row + 1;
-  std::rotate(first, n > 0 ? first + n : last + n, last);
+  const int height = last_row - first_row + 1;
+  const int shift = n > 0 ? n : height + n;
+  if (shift <= 0 || shift >= height) return;
+  int* rows = row_map_.data() + first_row;
+  if (shift <= height / 2) {
+    rotate_scratch_.assign(rows, rows + shift);
+    std::memmove(rows, rows + shift, sizeof(int) * (height - shift));
+    std::copy(rotate_scratch_.begin(), rotate_scratch_.end(), rows + height - shift);
+  } else {
+    rotate_scratch_.assign(rows + shift, rows + height);
+    std::memmove(rows + height - shift, rows, sizeof(int) * shift);
+    std::copy(rotate_scratch_.begin(), rotate_scratch_.end(), rows);
+  }
 }
 
 // Rows first_row ... last_row of the row store move up by n (down for

@@ -226,6 +226,8 @@ class Terminal {
   // Interpreter (escape_interpreter.cpp).
   void process_byte(unsigned char b);
   std::size_t print_run(const unsigned char* bytes, std::size_t count);
+  std::size_t print_csi_fast(const unsigned char* bytes, std::size_t count);
+  bool screen_text_wanted();
   void execute_control(unsigned char b);
   void print_byte(unsigned char b);
   void write_printed_cell(Cell cell);
@@ -300,6 +302,7 @@ class Terminal {
   int rows_ = -1, cols_ = -1, scrollback_lines_ = 0;
   std::vector<Cell> cells_;
   std::vector<int> row_map_;
+  std::vector<int> rotate_scratch_;
   int screen_top_ = 0, oldest_line_ = 0, view_top_ = 0;
 
   // Cursor and attributes.
@@ -349,6 +352,7 @@ class Terminal {
   int bell_count_ = 0;
   bool bell_overload_ = false;
   int flush_depth_ = 0;
+  bool text_wanted_ = false, text_wanted_known_ = false;
 
   // Selection.
   SelectionState selection_state_ = SelectionState::NONE;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "terminal/cell_runs.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -217,8 +218,7 @@ void Terminal::cursor_restore() {
 // --- Cells ------------------------------------------------------------------------------------------------
 
 void Terminal::fill_line(int row, Cell value, bool with_end_cell) {
-  Cell* cells = line(row);
-  std::fill(cells, cells + cols_ + (with_end_cell ? 1 : 0), value);
+  fill_cells(line(row), static_cast<std::size_t>(cols_ + (with_end_cell ? 1 : 0)), value);
 }
 
 void Terminal::erase_area(bool line_only, bool from_start, bool to_end) {
