@@ -1,0 +1,49 @@
+// Client: one running client. It owns the settings, the engine and what the
+// engine talks to, and wires them together; a test creates as many as it likes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "settings/session_config.h"
+
+namespace zelbar {
+
+class Client {
+ public:
+  Client(Platform& platform, SessionConfig config);
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  Engine& engine() { return engine_; }
+  SessionConfig& config() { return config_; }
+  Platform& platform() { return platform_; }
+
+  // Where the engine's screen output goes.
+  void set_screen_sink(ScreenSink* sink) { engine_.set_screen_sink(sink); }
+  void set_connection(ConnectionBackend* connection) { engine_.set_connection(connection); }
+
+  // Runs the engine's start-up; a client without a connection does not
+  // announce itself to the server.
+  void start(bool connected);
+
+  // A line the user typed and submitted with Enter.
+  void type_line(std::string_view line);
+  // A block of bytes from the server, then the flush that ends a block.
+  void receive(std::string_view bytes);
+  // Hands everything written so far to the screen sink.
+  void flush_screen() { engine_.terminal_flush(); }
+
+ private:
+  Platform& platform_;
+  SessionConfig config_;
+  Engine engine_;
+};
+
+// Typed lines that are not commands keep their backslashes: each is doubled
+// so that the parser's unescaping gives back exactly what was typed.
+std::string double_backslashes_of_typed_line(std::string_view line);
+
+}  // namespace zelbar

@@ -1,0 +1,169 @@
+// The scripting engine: its shared state and limits, its options, the two
+// buffered data paths (screen_write out to the terminal, engine_receive in
+// from the server), start-up and shutdown.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "defs/dyn_string.h"
+#include "defs/variables.h"
+#include "editsession/edit_sessions.h"
+#include "engine/options.h"
+#include "engine/parser.h"
+#include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
+#include "net/connection_backend.h"
+#include "platform/platform.h"
+#include "settings/session_config.h"
+
+namespace zelbar {
+
+// Where the screen buffer goes when it is flushed: the terminal emulator.
+class ScreenSink {
+ public:
+  virtual ~ScreenSink() = default;
+  // Interprets every byte; may be called at any point of the engine's work.
+  virtual void terminal_flush(const unsigned char* bytes, std::size_t count) = 0;
+};
+
+// The input line as the engine sees it: taken off the screen before server
+// text is shown, and written back afterwards.
+class InputLineHooks {
+ public:
+  virtual ~InputLineHooks() = default;
+  virtual void hide_input_line() = 0;
+  virtual void show_input_line() = 0;
+  // A show form prepared this command line for the user to edit.
+  virtual void offer_line(std::string_view line) = 0;
+};
+
+class UserInput;
+
+class Engine {
+ public:
+  static constexpr int kScreenBufferSize = 2048;
+  static constexpr int kReceiveBufferSize = 2048;
+  static constexpr int kInitCommandMax = 4095;
+
+  Engine(Platform& platform, const SessionConfig& config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Wiring, done by the owner before engine_start.
+  void set_screen_sink(ScreenSink* sink) { screen_sink_ = sink; }
+  void set_input_hooks(InputLineHooks* hooks) { input_hooks_ = hooks; }
+  void set_connection(ConnectionBackend* connection);
+
+  void engine_start();
+  // Whether start-up announces the client to the server ("#identify"); a
+  // client without a connection has nobody to announce itself to.
+  void set_announce_to_server(bool announce) { announce_to_server_ = announce; }
+  void engine_shutdown();
+
+  // --- Output to the terminal ---------------------------------------------------
+  // Returns the fill count after the last byte; n = 0 writes nothing and gives -1.
+  std::int32_t screen_write(const char* text, std::int32_t n);
+  std::int32_t screen_write(std::string_view text) {
+    return screen_write(text.data(), static_cast<std::int32_t>(text.size()));
+  }
+  void screen_print(const char* text);
+  // printf-style message through screen_write; never cut, however long.
+  void print_message(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Interprets the buffered screen bytes and empties the buffer.
+  void terminal_flush();
+  int screen_fill() const { return screen_fill_; }
+
+  // --- Input from the server ------------------------------------------------------
+  std::int32_t engine_receive(const char* bytes, std::int32_t n);
+  void flush_received(bool force);
+  unsigned char held_byte() const { return held_byte_; }
+  int received_fill() const { return received_fill_; }
+
+  // --- Errors ----------------------------------------------------------------------
+  int& engine_error() { return strings_.engine_error; }
+  void report_error();
+  DynContext& strings() { return strings_; }
+
+  // --- Clock -------------------------------------------------------------------------
+  void refresh_engine_now() { engine_now_ = static_cast<std::int32_t>(platform_.now_seconds()); }
+  std::int32_t engine_now() const { return engine_now_; }
+
+  // --- Definitions file path -------------------------------------------------------
+  void resolve_definitions_path(const std::string& name);
+  const std::string& definitions_dir() const { return definitions_dir_; }
+  const std::string& definitions_path() const { return definitions_path_; }
+
+  // --- State other commands read and write -------------------------------------------
+  Options& options() { return options_; }
+  bool option(OptionIndex i) const { return options_.on(i); }
+  char separator() const { return separator_; }
+  void set_separator(char c) { separator_ = c; }
+  WordDelimiters& delimiters() { return delimiters_; }
+  std::int32_t& lines() { return lines_; }
+  std::int32_t& mem() { return strings_.mem; }
+  std::int32_t& timer_base() { return timer_base_; }
+  int terminal_width() const { return terminal_width_; }
+  void set_terminal_width(int columns) { terminal_width_ = columns; }
+  std::string& init_command() { return init_command_; }
+  int& prompt_status() { return prompt_status_; }
+  int& history_depth() { return history_depth_; }
+  // The show forms prepare a command line here and offer it for editing.
+  void set_show_buffer(std::string line);
+  const std::string& show_buffer() const { return show_buffer_; }
+
+  Parser& parser() { return parser_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
+  // The input line, its disciplines, history, completion and key bindings.
+  UserInput& input() { return *input_; }
+  ConnectionBackend& connection() { return *connection_; }
+  Platform& platform() { return platform_; }
+  const SessionConfig& config() const { return config_; }
+  void hide_input_line();
+  void show_input_line();
+
+ private:
+  Platform& platform_;
+  const SessionConfig& config_;
+  ScreenSink* screen_sink_ = nullptr;
+  InputLineHooks* input_hooks_ = nullptr;
+  NoConnection no_connection_;
+  ConnectionBackend* connection_ = &no_connection_;
+
+  DynContext strings_;
+  Options options_;
+  char separator_ = '|';
+  WordDelimiters delimiters_;
+  std::int32_t lines_ = 24;
+  std::int32_t timer_base_ = 0;
+  std::int32_t engine_now_ = 0;
+  int terminal_width_ = 80;
+  std::string init_command_;
+  std::string definitions_dir_;
+  std::string definitions_path_;
+  std::string show_buffer_;
+  int prompt_status_ = 0;
+  bool announce_to_server_ = true;
+  int history_depth_ = 0;
+
+  std::array<unsigned char, kScreenBufferSize> screen_buffer_{};
+  int screen_fill_ = 0;
+  std::array<char, kReceiveBufferSize + 1> received_{};
+  int received_fill_ = 0;
+  unsigned char held_byte_ = 0;
+
+  Parser parser_;
+  Variables variables_;
+  Evaluator evaluator_;
+  std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
+};
+
+}  // namespace zelbar

@@ -1,0 +1,44 @@
+#include "support/client_fixture.h"
+
+namespace zelbar::testing {
+
+std::string RecordingConnection::sent() const {
+  std::string all;
+  for (const auto& s : sends) all += s;
+  return all;
+}
+
+SessionConfig test_session_config() {
+  SessionConfig config = session_config_defaults(SettingsLocations{"/tmp/", ""});
+  config.WendleConfig.clear();
+  config.WendleExit = 0;
+  return config;
+}
+
+ClientFixture::ClientFixture() {
+  platform.now = 1000000000;
+  client = std::make_unique<Client>(platform, test_session_config());
+  client->set_screen_sink(&screen_sink);
+  client->set_connection(&connection);
+  client->start(false);
+}
+
+RecordingInputHooks& ClientFixture::record_input_hooks() {
+  engine().set_input_hooks(&input_hooks);
+  return input_hooks;
+}
+
+std::string ClientFixture::screen() {
+  client->flush_screen();
+  std::string text = std::move(screen_sink.text);
+  screen_sink.text.clear();
+  return text;
+}
+
+std::string ClientFixture::sent() {
+  std::string text = connection.sent();
+  connection.sends.clear();
+  return text;
+}
+
+}  // namespace zelbar::testing
