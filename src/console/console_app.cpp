@@ -13,6 +13,12 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
   client_.set_screen_sink(&screen_);
+  // On a terminal, texts to edit open in the terminal's editor when no
+  // program is set; without one, such sessions are cancelled at once.
+  if (isatty(STDIN_FILENO)) {
+    editor_ = std::make_unique<TerminalEditor>(platform_, nullptr, nullptr);
+    client_.engine().edit_sessions().set_default_launcher(editor_.get());
+  }
 }
 
 TerminalSize ConsoleApp::terminal_size_of(const CliOptions& options, const SessionConfig& config) {

@@ -3,12 +3,14 @@
 // every 100 ms.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "console/cli_options.h"
 #include "console/console_connection.h"
 #include "console/console_platform.h"
 #include "console/stdout_screen.h"
+#include "console/terminal_editor.h"
 #include "engine/client.h"
 #include "platform/posix_services.h"
 
@@ -39,6 +41,7 @@ class ConsoleApp {
   StdoutScreen screen_;
   Client client_;
   ConsoleConnection connection_;
+  std::unique_ptr<TerminalEditor> editor_;
   bool connected_ = false;
   bool input_ended_ = false;
   std::string pending_input_;

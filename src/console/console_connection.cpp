@@ -32,9 +32,10 @@ void ConsoleConnection::screen_write(const char* bytes, int count) {
   client_.engine().screen_write(bytes, count);
 }
 
-// Remote editing sessions come with their own subsystem; until then an
-// offered text is dropped.
-void ConsoleConnection::start_edit_session(const char*, int, bool) {}
+void ConsoleConnection::start_edit_session(const char* message, int count, bool is_view) {
+  client_.engine().edit_sessions().start_edit_session(
+      std::string_view(message, static_cast<std::size_t>(count)), is_view);
+}
 
 void ConsoleConnection::fatal_network_error(std::string_view text) {
   fatal_ = true;

@@ -206,9 +206,13 @@ void TelnetProtocol::finish_edit_message() {
   edit_message_.push_back('\n');
   state_ = State::AfterEdit;
   line_start_ = true;
-  if (edit_type_ == 'E' || edit_type_ == 'V')
+  if (edit_type_ == 'E' || edit_type_ == 'V') {
+    // The text that came before the message is shown before anything the
+    // session prints.
+    sink_.flush_received();
     sink_.start_edit_session(edit_message_.data(), static_cast<int>(edit_message_.size()),
                              edit_type_ == 'V');
+  }
   edit_message_.clear();
 }
 

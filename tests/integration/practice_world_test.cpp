@@ -59,10 +59,13 @@ TEST(PracticeWorld, RemoteEditingMessageIsTakenOutOfTheText) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("You say 'done'"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("~$#E"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("Notice Board"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("My note"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("No notices today"), std::string::npos) << run.out;
+  // The body is not shown as text; with no editor to start, the session is
+  // cancelled at once and the server hears so.
+  EXPECT_EQ(run.out.find("hello"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#cancelled session My note (42)"), std::string::npos) << run.out;
   ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
-  EXPECT_NE(world.log().find("\"edit-offer\""), std::string::npos);
+  EXPECT_NE(world.log().find(R"({"event": "edit-cancel", "key": 42})"), std::string::npos) << world.log();
 }
 
 }  // namespace

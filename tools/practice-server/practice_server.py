@@ -147,6 +147,8 @@ class Session(socketserver.BaseRequestHandler):
     # --- output ----------------------------------------------------------------
 
     def send_raw(self, data):
+        if self.closed:
+            return
         try:
             self.request.sendall(data)
         except OSError:
@@ -294,12 +296,11 @@ class Session(socketserver.BaseRequestHandler):
                 data = self.request.recv(4096)
                 if not data:
                     break
-                # Late answers to the negotiation are still worth a record.
+                # Late answers (to the negotiation, to an editing session)
+                # are still worth a record; nothing more can be sent.
+                self.closed = True
                 for event in self.reader.feed(data):
-                    if event[0] == "negotiate":
-                        self.world.log(event="negotiate", command=event[1], option=event[2])
-                    elif event[0] == "sub":
-                        self.handle_subnegotiation(event[1])
+                    self.handle_event(event)
         except OSError:
             pass
 
