@@ -39,8 +39,7 @@ bool try_speedwalk(Engine& engine, const char* word, bool silent);
 void process_server_text(Engine& engine, char* text, int n);
 void show_prompt(Engine& engine);
 
-// Start-up and shutdown: key bindings, definitions file, logs.
-void load_default_bindings(Engine& engine);
+// Start-up and shutdown: definitions file, logs.
 // Negative when the file could not be read.
 int read_definitions_file(Engine& engine);
 void save_definitions_file(Engine& engine);
