@@ -77,8 +77,8 @@ bool is_trivial_key_sequence(std::string_view sequence) {
          std::isalnum(static_cast<unsigned char>(sequence[1])) != 0;
 }
 
-// Control bytes are shown as "^" and a letter; bytes from 0x80 up and the
-// backslash as an octal escape, so that every sequence reads back the same.
+// Control bytes are shown as "^" and a letter; NUL, bytes from 0x80 up and
+// the backslash as an octal escape, so that every sequence reads back the same.
 std::string key_sequence_text(std::string_view sequence) {
   static constexpr std::string_view kEscaped = "^{}();\"=";
   std::string text;
@@ -87,7 +87,7 @@ std::string key_sequence_text(std::string_view sequence) {
     if (kEscaped.find(ch) != std::string_view::npos) {
       text += '\\';
       text += ch;
-    } else if (c >= 0x80 || c == '\\') {
+    } else if (c >= 0x80 || c == '\\' || c == 0) {
       char octal[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
                        static_cast<char>('0' + (c & 7)), 0};
       text += octal;

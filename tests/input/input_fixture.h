@@ -47,6 +47,11 @@ class InputFixture : public ClientFixture {
   void key(std::string_view bytes);
   // Each character as a keystroke of its own.
   void keys(std::string_view characters);
+  // A line run as typed, bypassing the discipline (as zelbar-cli's lines are).
+  void type(std::string_view text) {
+    ClientFixture::type(text);
+    client->flush_screen();
+  }
   // Server text, shown as the window shows it when idle.
   void receive(std::string_view bytes) {
     ClientFixture::receive(bytes);
