@@ -13,12 +13,10 @@ void command_action(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
-void command_cancel(Engine& engine, char*) { not_available(engine); }
 void command_capture(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
-void command_edit(Engine& engine, char*) { not_available(engine); }
 void command_emulate(Engine& engine, char*) { not_available(engine); }
 void command_exe(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
@@ -49,7 +47,6 @@ void command_send(Engine& engine, char*) { not_available(engine); }
 void command_separator(Engine& engine, char*) { not_available(engine); }
 void command_stop(Engine& engine, char*) { not_available(engine); }
 void command_time(Engine& engine, char*) { not_available(engine); }
-void command_var(Engine& engine, char*) { not_available(engine); }
 void command_while(Engine& engine, char*) { not_available(engine); }
 void command_write(Engine& engine, char*) { not_available(engine); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/cli_options.h"
+#include "console/terminal_editor.h"
 
 namespace zelbar {
 namespace {
@@ -99,6 +100,20 @@ TEST(Cli, QuitEndsTheRunBeforeTheRestOfTheInput) {
   int status = -1;
   EXPECT_EQ(run_cli("#quit\n#q\n", &status), "");
   EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace zelbar
+
+namespace zelbar {
+namespace {
+
+TEST(TerminalEditor, ChoosesVisualThenEditorThenVi) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(terminal_editor_command("nano", "ed", "/tmp/f"), (V{"nano", "/tmp/f"}));
+  EXPECT_EQ(terminal_editor_command("", "vim -u NONE", "/tmp/f"), (V{"vim", "-u", "NONE", "/tmp/f"}));
+  EXPECT_EQ(terminal_editor_command(nullptr, nullptr, "/tmp/f"), (V{"vi", "/tmp/f"}));
+  EXPECT_EQ(terminal_editor_command("   ", nullptr, "/tmp/f"), (V{"vi", "/tmp/f"}));
 }
 
 }  // namespace
