@@ -11,6 +11,7 @@
 #include "defs/key_binding_commands.h"
 #include "engine/pending_subsystems.h"
 #include "input/user_input.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 

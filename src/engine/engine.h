@@ -17,6 +17,7 @@
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
 #include "eval/evaluator.h"
+#include "logs/logs.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -127,6 +128,7 @@ class Engine {
   EditSessions& edit_sessions() { return edit_sessions_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
+  Logs& logs() { return logs_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -168,6 +170,7 @@ class Engine {
   Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;
   EditSessions edit_sessions_{*this};
+  Logs logs_{*this};
 };
 
 }  // namespace zelbar

@@ -13,7 +13,6 @@ void command_action(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
-void command_capture(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
@@ -30,18 +29,14 @@ void command_in(Engine& engine, char*) { not_available(engine); }
 void command_init(Engine& engine, char*) { not_available(engine); }
 void command_isprompt(Engine& engine, char*) { not_available(engine); }
 void command_load(Engine& engine, char*) { not_available(engine); }
-void command_map(Engine& engine, char*) { not_available(engine); }
 void command_mark(Engine& engine, char*) { not_available(engine); }
-void command_movie(Engine& engine, char*) { not_available(engine); }
 void command_nice(Engine& engine, char*) { not_available(engine); }
 void command_print(Engine& engine, char*) { not_available(engine); }
 void command_prompt(Engine& engine, char*) { not_available(engine); }
 void command_quote(Engine& engine, char*) { not_available(engine); }
 void command_rawsend(Engine& engine, char*) { not_available(engine); }
-void command_record(Engine& engine, char*) { not_available(engine); }
 void command_request(Engine& engine, char*) { not_available(engine); }
 void command_reset(Engine& engine, char*) { not_available(engine); }
-void command_retrace(Engine& engine, char*) { not_available(engine); }
 void command_save(Engine& engine, char*) { not_available(engine); }
 void command_send(Engine& engine, char*) { not_available(engine); }
 void command_separator(Engine& engine, char*) { not_available(engine); }
