@@ -13,7 +13,6 @@ void command_action(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
-void command_bind(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
@@ -29,8 +28,6 @@ void command_if(Engine& engine, char*) { not_available(engine); }
 void command_in(Engine& engine, char*) { not_available(engine); }
 void command_init(Engine& engine, char*) { not_available(engine); }
 void command_isprompt(Engine& engine, char*) { not_available(engine); }
-void command_key(Engine& engine, char*) { not_available(engine); }
-void command_keyedit(Engine& engine, char*) { not_available(engine); }
 void command_load(Engine& engine, char*) { not_available(engine); }
 void command_mark(Engine& engine, char*) { not_available(engine); }
 void command_nice(Engine& engine, char*) { not_available(engine); }
@@ -38,9 +35,6 @@ void command_print(Engine& engine, char*) { not_available(engine); }
 void command_prompt(Engine& engine, char*) { not_available(engine); }
 void command_quote(Engine& engine, char*) { not_available(engine); }
 void command_rawsend(Engine& engine, char*) { not_available(engine); }
-void command_rebind(Engine& engine, char*) { not_available(engine); }
-void command_rebindall(Engine& engine, char*) { not_available(engine); }
-void command_rebindALL(Engine& engine, char*) { not_available(engine); }
 void command_request(Engine& engine, char*) { not_available(engine); }
 void command_reset(Engine& engine, char*) { not_available(engine); }
 void command_save(Engine& engine, char*) { not_available(engine); }

@@ -18,7 +18,6 @@ const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
 void process_server_text(Engine& engine, char* text, int n) { engine.screen_write(text, n); }
 void show_prompt(Engine&) {}
 
-void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.
 int read_definitions_file(Engine&) { return 0; }
 void save_definitions_file(Engine&) {}

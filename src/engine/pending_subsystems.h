@@ -23,8 +23,7 @@ const std::string* find_alias_text(Engine& engine, const char* name);
 void process_server_text(Engine& engine, char* text, int n);
 void show_prompt(Engine& engine);
 
-// Start-up and shutdown: key bindings, definitions file.
-void load_default_bindings(Engine& engine);
+// Start-up and shutdown: definitions file.
 // Negative when the file could not be read.
 int read_definitions_file(Engine& engine);
 void save_definitions_file(Engine& engine);
