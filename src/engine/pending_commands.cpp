@@ -11,23 +11,12 @@ void not_available(Engine& engine) { engine.screen_print("#command not available
 
 void command_action(Engine& engine, char*) { not_available(engine); }
 void command_alias(Engine& engine, char*) { not_available(engine); }
-void command_bind(Engine& engine, char*) { not_available(engine); }
-void command_capture(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
 void command_hilite(Engine& engine, char*) { not_available(engine); }
 void command_isprompt(Engine& engine, char*) { not_available(engine); }
-void command_key(Engine& engine, char*) { not_available(engine); }
-void command_keyedit(Engine& engine, char*) { not_available(engine); }
 void command_load(Engine& engine, char*) { not_available(engine); }
-void command_map(Engine& engine, char*) { not_available(engine); }
 void command_mark(Engine& engine, char*) { not_available(engine); }
-void command_movie(Engine& engine, char*) { not_available(engine); }
 void command_prompt(Engine& engine, char*) { not_available(engine); }
-void command_rebind(Engine& engine, char*) { not_available(engine); }
-void command_rebindall(Engine& engine, char*) { not_available(engine); }
-void command_rebindALL(Engine& engine, char*) { not_available(engine); }
-void command_record(Engine& engine, char*) { not_available(engine); }
-void command_retrace(Engine& engine, char*) { not_available(engine); }
 void command_save(Engine& engine, char*) { not_available(engine); }
 
 }  // namespace zelbar

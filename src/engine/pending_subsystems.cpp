@@ -6,9 +6,6 @@
 
 namespace zelbar {
 
-// Until the automap exists, nothing has been walked.
-std::string map_text(Engine&) { return std::string(); }
-
 // Until markers and attributes exist, only the empty attribute is known.
 bool attribute_start_sequence(Engine&, char* text, std::string& start) {
   start.clear();
@@ -16,8 +13,6 @@ bool attribute_start_sequence(Engine&, char* text, std::string& start) {
 }
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
-
-bool try_speedwalk(Engine&, const char*, bool) { return false; }
 
 // Until prompts and actions exist, every line is shown as it came.
 void process_server_text(Engine& engine, char* text, int n) { engine.screen_write(text, n); }
@@ -30,15 +25,10 @@ void print_with_markers(Engine& engine, const char* text, bool add_newline) {
 void reset_aliases(Engine&) {}
 void reset_actions(Engine&) {}
 void reset_prompts(Engine&) {}
-void reset_bindings(Engine&) {}
 void reset_markers(Engine&) {}
 
-void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.
 int read_definitions_file(Engine&) { return 0; }
 void save_definitions_file(Engine&) {}
-void finish_logs(Engine&) {}
-std::int32_t delay_buffer_size(Engine&) { return 0; }
-void set_buffer_size(Engine&, std::int32_t) {}
 
 }  // namespace zelbar

@@ -1,6 +1,7 @@
 // "#reset": empties one definition list, or all of them.
 #include <cstring>
 
+#include "defs/key_binding_commands.h"
 #include "defs/text_utils.h"
 #include "engine/commands.h"
 #include "engine/delayed_labels.h"
@@ -24,7 +25,7 @@ struct ResetRow {
 
 // The order matters: "all" resets the lists in this order.
 constexpr ResetRow kResets[] = {
-    {"alias", reset_aliases}, {"action", reset_actions},         {"bind", reset_bindings},
+    {"alias", reset_aliases}, {"action", reset_actions},         {"bind", reset_key_bindings},
     {"in", reset_delayed_labels}, {"at", reset_delayed_labels}, {"mark", reset_markers},
     {"prompt", reset_prompts},    {"var", reset_variables},
 };
