@@ -9,6 +9,7 @@
 
 #include "defs/engine_error.h"
 #include "engine/pending_subsystems.h"
+#include "engine/server_text.h"
 
 namespace zelbar {
 

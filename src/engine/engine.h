@@ -9,9 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
 #include "defs/dyn_string.h"
+#include "defs/markers.h"
 #include "engine/options.h"
 #include "engine/parser.h"
+#include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
@@ -111,6 +115,13 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  // Definitions that server text and instructions use, and where "#nice"
+  // puts new actions, prompts and markers (0 appends).
+  Aliases& aliases() { return aliases_; }
+  Actions& actions() { return actions_; }
+  Markers& markers() { return markers_; }
+  ServerText& server_text() { return server_text_; }
+  std::int32_t& nice_value() { return nice_value_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -148,6 +159,11 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Aliases aliases_;
+  Actions actions_;
+  Markers markers_;
+  ServerText server_text_{strings_};
+  std::int32_t nice_value_ = 0;
 };
 
 }  // namespace zelbar

@@ -8,6 +8,8 @@ namespace zelbar {
 void push_param_frame(Engine&) {}
 void pop_param_frame(Engine&) {}
 char* set_params_from_words(Engine&, char* text) { return text; }
+void set_params_from_match(Engine&, const char*, const std::int32_t*, const std::int32_t*) {}
+const DynString* param_text(Engine&, int) { return nullptr; }
 bool substitute_params(Engine&, DynString&, const char*) { return false; }
 bool substitute_vars(Engine&, DynString&, const char*) { return false; }
 
@@ -17,13 +19,12 @@ std::int32_t evaluate_to_number(Engine& engine, char*&) {
   return 0;
 }
 
-const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
+int evaluate_to_string(Engine& engine, DynString&, char*&) {
+  engine.engine_error() = kErrorNotCompleted;
+  return 0;
+}
 
 bool try_speedwalk(Engine&, const char*, bool) { return false; }
-
-// Until prompts and actions exist, every line is shown as it came.
-void process_server_text(Engine& engine, char* text, int n) { engine.screen_write(text, n); }
-void show_prompt(Engine&) {}
 
 void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.

@@ -16,6 +16,12 @@ class Engine;
 void push_param_frame(Engine& engine);
 void pop_param_frame(Engine& engine);
 char* set_params_from_words(Engine& engine, char* text);
+// Fills $0..$9 of the current level from a match: $N is text[starts[N], ends[N]),
+// empty unless starts[N] < ends[N]; @0..@9 become 0.
+void set_params_from_match(Engine& engine, const char* text, const std::int32_t* starts,
+                           const std::int32_t* ends);
+// The text of parameter $n (0..9) of the current level; nullptr when it has none.
+const DynString* param_text(Engine& engine, int n);
 // Return true when they wrote a substituted text into target.
 bool substitute_params(Engine& engine, DynString& target, const char* text);
 bool substitute_vars(Engine& engine, DynString& target, const char* text);
@@ -24,16 +30,11 @@ bool substitute_vars(Engine& engine, DynString& target, const char* text);
 // evaluation stopped.
 void evaluate_only(Engine& engine, char*& cursor);
 std::int32_t evaluate_to_number(Engine& engine, char*& cursor);
-
-// Aliases: the body of the alias with exactly this name, or nullptr.
-const std::string* find_alias_text(Engine& engine, const char* name);
+// 0 on failure, 1 for a number result (given as its decimal text), 2 for a string.
+int evaluate_to_string(Engine& engine, DynString& result, char*& cursor);
 
 // Speedwalk: true when the word was walked.
 bool try_speedwalk(Engine& engine, const char* word, bool silent);
-
-// Server text: lines from the receive buffer, and the prompt shown again.
-void process_server_text(Engine& engine, char* text, int n);
-void show_prompt(Engine& engine);
 
 // Start-up and shutdown: key bindings, definitions file, logs.
 void load_default_bindings(Engine& engine);
