@@ -1,27 +1,38 @@
 // zelbar-cli: the console front end.
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/cli_options.h"
-#include "console/console_platform.h"
-#include "console/stdout_screen.h"
-#include "engine/client.h"
+#include "console/console_app.h"
 #include "settings/session_config.h"
+#include "settings/session_settings.h"
+#include "settings/session_store.h"
+#include "settings/settings_locations.h"
 
 namespace {
 
 using namespace zelbar;
 
-// Each line of a standard input that is not a terminal runs as a typed line.
-void run_lines_from_stdin(Client& client, ConsolePlatform& platform) {
-  std::string line;
-  while (!platform.quit_requested() && std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    client.type_line(line);
-    client.flush_screen();
+// The stored "Default Settings" as the base, then the named session or the
+// command line's host on top.
+bool choose_settings(const CliOptions& options, SessionConfig& config) {
+  SessionStore store(session_store_path(process_environment()));
+  SessionSettings settings(store, default_session_config());
+  config = settings.defaults();
+  settings.load_startup_settings(config);
+  if (!options.session.empty() && !settings.load_session_settings(options.session, config)) {
+    std::fprintf(stderr, "zelbar-cli: no stored session named `%s'\n", options.session.c_str());
+    return false;
   }
+  if (!options.host.empty()) {
+    config.HostName = options.host;
+    config.PortNumber = options.port;
+    config.Protocol = kProtocolTelnet;
+  }
+  if (options.raw) config.Protocol = kProtocolRaw;
+  if (options.defs) config.WendleConfig = *options.defs;
+  return true;
 }
 
 }  // namespace
@@ -34,17 +45,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]\n");
     return 2;
   }
-  SessionConfig config = default_session_config();
-  if (options->defs) config.WendleConfig = *options->defs;
-
-  PollLoop loop;
-  ConsolePlatform platform(loop);
-  StdoutScreen screen;
-  Client client(platform, std::move(config));
-  client.set_screen_sink(&screen);
-  client.start(false);
-  client.flush_screen();
-  run_lines_from_stdin(client, platform);
-  client.flush_screen();
-  return 0;
+  SessionConfig config;
+  if (!choose_settings(*options, config)) return 2;
+  ConsoleApp app(*options, std::move(config));
+  return app.run();
 }

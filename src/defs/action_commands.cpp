@@ -11,7 +11,7 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/options.h"
-#include "engine/pending_subsystems.h"
+#include "eval/evaluate.h"
 
 namespace zelbar {
 
@@ -79,7 +79,7 @@ PatternAndCommand read_expression_pattern(ListContext& c, char* open) {
   char* cursor = open + 1;
   engine.engine_error() = kErrorNone;
   int kind = evaluate_to_string(engine, result, cursor);
-  if (kind == 1 && engine.engine_error() == kErrorNone) engine.engine_error() = kErrorStringExpected;
+  if (kind == kEvalNumber && engine.engine_error() == kErrorNone) engine.engine_error() = kErrorStringExpected;
   if (engine.engine_error() != kErrorNone) {
     engine.print_message("#%s: ", c.word);
     engine.report_error();

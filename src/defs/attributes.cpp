@@ -134,6 +134,13 @@ AttributeSequences attribute_sequences(std::int32_t code) {
   return seq;
 }
 
+bool attribute_start_sequence(Engine&, char* text, std::string& start) {
+  std::int32_t code = parse_attribute(text);
+  if (code == kAttributeInvalid) return false;
+  start = attribute_sequences(code).start;
+  return true;
+}
+
 std::string describe_attribute(std::int32_t code) {
   if (!attribute_is_valid(code)) return {};
   std::string text;

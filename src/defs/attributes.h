@@ -49,6 +49,10 @@ struct AttributeSequences {
 };
 AttributeSequences attribute_sequences(std::int32_t code);
 
+// The start sequence of an attribute text, for the "attr" operator; false
+// when its syntax is invalid. The empty text is no attribute.
+bool attribute_start_sequence(Engine& engine, char* text, std::string& start);
+
 // The code in words ("bold red on blue"); empty for an invalid code.
 std::string describe_attribute(std::int32_t code);
 

@@ -14,7 +14,8 @@ constexpr std::int32_t kSlack = 99;
 constexpr std::int32_t kSlackDroppedFrom = 99 * 1024;
 
 bool adds_overflow(std::int32_t a, std::int32_t b) {
-  return a > std::numeric_limits<std::int32_t>::max() - b;
+  std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min();
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
+#include "engine/substitution.h"
 
 namespace zelbar {
 

@@ -1,6 +1,8 @@
 // Handlers of the "#" commands, one per row of the command table.
 #pragma once
 
+#include "editsession/edit_sessions.h"
+
 namespace zelbar {
 
 class Engine;
@@ -11,12 +13,10 @@ void command_alias(Engine& engine, char* argument);
 void command_at(Engine& engine, char* argument);
 void command_beep(Engine& engine, char* argument);
 void command_bind(Engine& engine, char* argument);
-void command_cancel(Engine& engine, char* argument);
 void command_capture(Engine& engine, char* argument);
 void command_cpu(Engine& engine, char* argument);
 void command_delim(Engine& engine, char* argument);
 void command_do(Engine& engine, char* argument);
-void command_edit(Engine& engine, char* argument);
 void command_emulate(Engine& engine, char* argument);
 void command_exe(Engine& engine, char* argument);
 void command_file(Engine& engine, char* argument);

@@ -10,6 +10,7 @@
 #include "defs/engine_error.h"
 #include "engine/pending_subsystems.h"
 #include "engine/server_text.h"
+#include "input/user_input.h"
 
 namespace zelbar {
 
@@ -22,7 +23,16 @@ bool readable_and_writable(const std::string& path) { return access(path.c_str()
 }  // namespace
 
 Engine::Engine(Platform& platform, const SessionConfig& config)
-    : platform_(platform), config_(config), parser_(strings_) {}
+    : platform_(platform),
+      config_(config),
+      parser_(strings_),
+      variables_(strings_),
+      evaluator_(strings_),
+      input_(std::make_unique<UserInput>(*this)) {
+  input_hooks_ = input_.get();
+}
+
+Engine::~Engine() = default;
 
 void Engine::set_connection(ConnectionBackend* connection) {
   connection_ = connection ? connection : &no_connection_;

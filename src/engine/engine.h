@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,13 @@
 #include "defs/aliases.h"
 #include "defs/dyn_string.h"
 #include "defs/markers.h"
+#include "defs/variables.h"
+#include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/server_text.h"
 #include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -42,6 +46,8 @@ class InputLineHooks {
   virtual void offer_line(std::string_view line) = 0;
 };
 
+class UserInput;
+
 class Engine {
  public:
   static constexpr int kScreenBufferSize = 2048;
@@ -49,6 +55,7 @@ class Engine {
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -122,6 +129,11 @@ class Engine {
   Markers& markers() { return markers_; }
   ServerText& server_text() { return server_text_; }
   std::int32_t& nice_value() { return nice_value_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
+  // The input line, its disciplines, history, completion and key bindings.
+  UserInput& input() { return *input_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -164,6 +176,10 @@ class Engine {
   Markers markers_;
   ServerText server_text_{strings_};
   std::int32_t nice_value_ = 0;
+  Variables variables_;
+  Evaluator evaluator_;
+  std::unique_ptr<UserInput> input_;
+  EditSessions edit_sessions_{*this};
 };
 
 }  // namespace zelbar

@@ -9,16 +9,13 @@ namespace {
 void not_available(Engine& engine) { engine.screen_print("#command not available yet\r\n"); }
 }  // namespace
 
-void command_add(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
 void command_bind(Engine& engine, char*) { not_available(engine); }
-void command_cancel(Engine& engine, char*) { not_available(engine); }
 void command_capture(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
 void command_delim(Engine& engine, char*) { not_available(engine); }
 void command_do(Engine& engine, char*) { not_available(engine); }
-void command_edit(Engine& engine, char*) { not_available(engine); }
 void command_emulate(Engine& engine, char*) { not_available(engine); }
 void command_exe(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
@@ -37,7 +34,6 @@ void command_map(Engine& engine, char*) { not_available(engine); }
 void command_movie(Engine& engine, char*) { not_available(engine); }
 void command_nice(Engine& engine, char*) { not_available(engine); }
 void command_print(Engine& engine, char*) { not_available(engine); }
-void command_put(Engine& engine, char*) { not_available(engine); }
 void command_quote(Engine& engine, char*) { not_available(engine); }
 void command_rawsend(Engine& engine, char*) { not_available(engine); }
 void command_rebind(Engine& engine, char*) { not_available(engine); }
@@ -52,7 +48,6 @@ void command_send(Engine& engine, char*) { not_available(engine); }
 void command_separator(Engine& engine, char*) { not_available(engine); }
 void command_stop(Engine& engine, char*) { not_available(engine); }
 void command_time(Engine& engine, char*) { not_available(engine); }
-void command_var(Engine& engine, char*) { not_available(engine); }
 void command_while(Engine& engine, char*) { not_available(engine); }
 void command_write(Engine& engine, char*) { not_available(engine); }
 

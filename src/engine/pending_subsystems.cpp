@@ -1,28 +1,13 @@
 #include "engine/pending_subsystems.h"
 
 #include "defs/engine_error.h"
+#include "defs/text_utils.h"
 #include "engine/engine.h"
 
 namespace zelbar {
 
-void push_param_frame(Engine&) {}
-void pop_param_frame(Engine&) {}
-char* set_params_from_words(Engine&, char* text) { return text; }
-void set_params_from_match(Engine&, const char*, const std::int32_t*, const std::int32_t*) {}
-const DynString* param_text(Engine&, int) { return nullptr; }
-bool substitute_params(Engine&, DynString&, const char*) { return false; }
-bool substitute_vars(Engine&, DynString&, const char*) { return false; }
-
-void evaluate_only(Engine& engine, char*&) { engine.engine_error() = kErrorNotCompleted; }
-std::int32_t evaluate_to_number(Engine& engine, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
-
-int evaluate_to_string(Engine& engine, DynString&, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
+// Until the automap exists, nothing has been walked.
+std::string map_text(Engine&) { return std::string(); }
 
 bool try_speedwalk(Engine&, const char*, bool) { return false; }
 

@@ -10,12 +10,12 @@
 #include "engine/engine.h"
 #include "engine/options.h"
 #include "engine/parser.h"
-#include "engine/pending_subsystems.h"
+#include "engine/substitution.h"
 
 namespace zelbar {
 
-DynString& prompt_variable(Engine& engine) { return engine.server_text().prompt_store(); }
-DynString& last_line_variable(Engine& engine) { return engine.server_text().last_line_store(); }
+DynString& prompt_variable(Engine& engine) { return engine.variables().prompt(); }
+DynString& last_line_variable(Engine& engine) { return engine.variables().last_line(); }
 
 namespace {
 
@@ -162,7 +162,7 @@ void set_isprompt(Engine& engine, std::int32_t value) {
   } else if (value > 0) {
     store_isprompt(engine, value);
   } else if (value >= -9) {
-    const DynString* parameter = param_text(engine, -value);
+    const DynString* parameter = engine.variables().text_at(-value);
     if (parameter && !parameter->is_null()) store_isprompt(engine, parameter->length());
   }
 }

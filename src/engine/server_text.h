@@ -16,22 +16,16 @@ class ActionList;
 // The per-line state of server-text processing.
 class ServerText {
  public:
-  explicit ServerText(DynContext& context) : display_(context), prompt_(context), last_line_(context) {}
+  explicit ServerText(DynContext& context) : display_(context) {}
 
   // Set by "#isprompt": 0 none, -1 the whole line, a positive byte count.
   std::int8_t& isprompt_length() { return isprompt_length_; }
   // Where the prompt is displayed with its markers applied.
   DynString& display() { return display_; }
-  // The strings behind the variables `prompt` and `last_line`, until the
-  // variable store holds them.
-  DynString& prompt_store() { return prompt_; }
-  DynString& last_line_store() { return last_line_; }
 
  private:
   std::int8_t isprompt_length_ = 0;
   DynString display_;
-  DynString prompt_;
-  DynString last_line_;
 };
 
 // The string variables `prompt` and `last_line`.

@@ -23,6 +23,11 @@ ClientFixture::ClientFixture() {
   client->start(false);
 }
 
+RecordingInputHooks& ClientFixture::record_input_hooks() {
+  engine().set_input_hooks(&input_hooks);
+  return input_hooks;
+}
+
 std::string ClientFixture::screen() {
   client->flush_screen();
   std::string text = std::move(screen_sink.text);

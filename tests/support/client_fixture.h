@@ -44,6 +44,17 @@ class RecordingScreen : public ScreenSink {
   int flushes = 0;
 };
 
+// Counts the engine's calls to hide and show the input line.
+class RecordingInputHooks : public InputLineHooks {
+ public:
+  void hide_input_line() override { ++hides; }
+  void show_input_line() override { ++shows; }
+  void offer_line(std::string_view line) override { offered.emplace_back(line); }
+  int hides = 0;
+  int shows = 0;
+  std::vector<std::string> offered;
+};
+
 // Settings for tests: no definitions file, everything else at its default.
 SessionConfig test_session_config();
 
@@ -60,10 +71,13 @@ class ClientFixture : public ::testing::Test {
   // Everything sent to the connection since the last call, and clears it.
   std::string sent();
   Engine& engine() { return client->engine(); }
+  // Replaces the client's input line by a recorder of the engine's calls.
+  RecordingInputHooks& record_input_hooks();
 
   RecordingPlatform platform;
   RecordingConnection connection;
   RecordingScreen screen_sink;
+  RecordingInputHooks input_hooks;
   std::unique_ptr<Client> client;
 };
 

@@ -1,0 +1,73 @@
+#include "console/console_app.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zelbar {
+
+ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
+    : options_(options), platform_(loop_), client_(platform_, std::move(config)) {
+  client_.set_screen_sink(&screen_);
+  // On a terminal, texts to edit open in the terminal's editor when no
+  // program is set; without one, such sessions are cancelled at once.
+  if (isatty(STDIN_FILENO)) {
+    editor_ = std::make_unique<TerminalEditor>(platform_, nullptr, nullptr);
+    client_.engine().edit_sessions().set_default_launcher(editor_.get());
+  }
+}
+
+int ConsoleApp::run() {
+  client_.start(connected_);
+  client_.flush_screen();
+  loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
+  std::int64_t next_tick = platform_.tick_milliseconds() + kTickMilliseconds;
+  while (!finished()) {
+    std::int64_t now = platform_.tick_milliseconds();
+    if (now >= next_tick) {
+      tick();
+      next_tick = now + kTickMilliseconds;
+    }
+    loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
+    client_.flush_screen();
+  }
+  client_.flush_screen();
+  return 0;
+}
+
+// Standard input that is not a terminal: every line runs as a typed line.
+void ConsoleApp::read_standard_input() {
+  char buffer[4096];
+  ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    input_ended_ = true;
+    loop_.unwatch(STDIN_FILENO);
+    if (!pending_input_.empty()) pending_input_ += '\n';
+  } else {
+    pending_input_.append(buffer, static_cast<std::size_t>(n));
+  }
+  run_typed_lines();
+}
+
+void ConsoleApp::run_typed_lines() {
+  std::size_t start = 0, end;
+  while (!platform_.quit_requested() && (end = pending_input_.find('\n', start)) != std::string::npos) {
+    std::string line = pending_input_.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    client_.type_line(line);
+    client_.flush_screen();
+  }
+  pending_input_.erase(0, start);
+}
+
+void ConsoleApp::tick() {}
+
+bool ConsoleApp::finished() const {
+  if (platform_.quit_requested()) return true;
+  // Without a connection there is nothing left to do once the input ends.
+  return input_ended_ && !connected_;
+}
+
+}  // namespace zelbar

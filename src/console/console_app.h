@@ -1,0 +1,46 @@
+// The running zelbar-cli: a Client on the console platform, served by one
+// poll() loop that reads standard input, watches the connection and ticks
+// every 100 ms.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/cli_options.h"
+#include "console/console_platform.h"
+#include "console/stdout_screen.h"
+#include "console/terminal_editor.h"
+#include "engine/client.h"
+#include "platform/posix_services.h"
+
+namespace zelbar {
+
+class ConsoleApp {
+ public:
+  ConsoleApp(const CliOptions& options, SessionConfig config);
+  ConsoleApp(const ConsoleApp&) = delete;
+  ConsoleApp& operator=(const ConsoleApp&) = delete;
+
+  // Runs until the input ends (offline), the server closes, or "#quit".
+  int run();
+
+ private:
+  static constexpr int kTickMilliseconds = 100;
+
+  void read_standard_input();
+  void run_typed_lines();
+  void tick();
+  bool finished() const;
+
+  CliOptions options_;
+  PollLoop loop_;
+  ConsolePlatform platform_;
+  StdoutScreen screen_;
+  Client client_;
+  std::unique_ptr<TerminalEditor> editor_;
+  bool connected_ = false;
+  bool input_ended_ = false;
+  std::string pending_input_;
+};
+
+}  // namespace zelbar

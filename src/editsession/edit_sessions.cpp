@@ -1,0 +1,230 @@
+#include "editsession/edit_sessions.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "editsession/edit_messages.h"
+#include "engine/engine.h"
+#include "engine/parser.h"
+
+namespace zelbar {
+
+namespace {
+constexpr std::size_t kActionMax = 4095;
+
+// A double quote at each end of the setting is not part of the program's name.
+std::string program_setting(std::string program) {
+  if (!program.empty() && program.front() == '"') program.erase(0, 1);
+  if (!program.empty() && program.back() == '"') program.pop_back();
+  return program;
+}
+}  // namespace
+
+EditSessions::EditSessions(Engine& engine)
+    : engine_(engine), random_(static_cast<std::uint32_t>(getpid())) {}
+
+EditSessions::~EditSessions() {
+  for (const std::string& file : open_files())
+    std::fprintf(stderr, "zelbar: an editing session was still open; its text stays in %s\n", file.c_str());
+}
+
+std::vector<std::string> EditSessions::open_files() const {
+  std::vector<std::string> files;
+  for (const Session& s : sessions_) files.push_back(s.file_name);
+  return files;
+}
+
+void EditSessions::set_actions(std::string start_action, std::string end_action) {
+  if (start_action.size() > kActionMax) start_action.resize(kActionMax);
+  if (end_action.size() > kActionMax) end_action.resize(kActionMax);
+  start_action_ = std::move(start_action);
+  end_action_ = std::move(end_action);
+}
+
+std::string EditSessions::temp_directory() const {
+  std::string dir = engine_.config().WendleTmp;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+void EditSessions::system_error_box(const std::string& system_text) {
+  engine_.platform().message_box(system_text, "ZElbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+}
+
+void EditSessions::send(const std::string& message) {
+  engine_.connection().send(message.data(), static_cast<int>(message.size()));
+}
+
+void EditSessions::run_action(const std::string& action) {
+  if (action.empty()) return;
+  engine_.engine_error() = 0;
+  std::string text = action;
+  run_instruction(engine_, text.data(), false, false, true);
+  engine_.history_depth() = 0;
+}
+
+void EditSessions::edit_session_message(const std::string& text) {
+  engine_.hide_input_line();
+  if (!engine_.option(kOptionCompact)) {
+    engine_.screen_print("\r\n");
+    engine_.prompt_status() = 1;
+  }
+  engine_.screen_write(text);
+}
+
+void EditSessions::start_edit_session(std::string_view message, bool is_view) {
+  engine_.prompt_status() = 1;
+  std::string missing;
+  auto request = parse_edit_request(message, is_view, missing);
+  if (!request) {
+    engine_.print_message("#warning: protocol error (message_edit, no %s)\n", missing.c_str());
+    return;
+  }
+  Session session;
+  session.key = request->key;
+  session.view = is_view;
+  session.title = request->title;
+  if (auto error = create_temp_edit_file(temp_directory(), session.key, request->text, random_,
+                                         session.file_name, session.stamp)) {
+    engine_.screen_print(error->what.c_str());
+    if (error->what == "create temp edit file") system_error_box(error->system);
+    return;
+  }
+  bool first = sessions_.empty();
+  sessions_.push_front(std::move(session));
+  if (first) run_action(start_action_);
+  launch(sessions_.front());
+}
+
+void EditSessions::launch(Session& session) {
+  std::string program = program_setting(session.view ? engine_.config().WendlePager : engine_.config().WendleEditor);
+  std::string error;
+  ProgramId started = 0;
+  auto on_exit = [this, key = session.key, file = session.file_name]() {
+    for (Session& s : sessions_)
+      if (s.key == key && s.file_name == file) s.ended = true;
+    finish_edit_sessions();
+  };
+  if (!program.empty()) {
+    started = engine_.platform().start_program({program, session.file_name}, error, on_exit);
+  } else if (default_launcher_) {
+    session.launcher = default_launcher_;
+    started = default_launcher_->start(session.view, session.title, session.file_name, on_exit, error);
+  } else {
+    engine_.screen_print(session.view ? "#no viewer is set (WendlePager).\r\n" : "#no editor is set (WendleEditor).\r\n");
+  }
+  session.program = started;
+  if (started == 0) {
+    if (!program.empty() || default_launcher_) {
+      engine_.screen_print("could not launch viewer!");
+      system_error_box(error);
+    }
+    // Nothing will report the end of this session: finish it now, so the
+    // server is not left waiting.
+    session.ended = true;
+    finish_edit_sessions();
+  }
+}
+
+void EditSessions::finish_edit_sessions() {
+  for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+    if (!it->ended) continue;
+    Session session = std::move(*it);
+    sessions_.erase(it);
+    finish(session);
+    if (sessions_.empty()) run_action(end_action_);
+    return;
+  }
+}
+
+void EditSessions::finish(Session& session) {
+  if (!session.view) finish_edit(session);
+  if (::unlink(session.file_name.c_str()) != 0 && errno != ENOENT) engine_.screen_print("unlink edit file");
+}
+
+void EditSessions::finish_edit(Session& session) {
+  char line[600];
+  auto cancel_session = [&] {
+    send(cancellation_message(session.key));
+    std::snprintf(line, sizeof line, "#cancelled session %s (%u)\n", session.title.c_str(), session.key);
+    edit_session_message(line);
+  };
+  auto stamp = stamp_of(session.file_name);
+  if (!stamp) {
+    // Editors that save by renaming may leave the name missing for a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    stamp = stamp_of(session.file_name);
+  }
+  if (!stamp) {
+    system_error_box(std::strerror(errno));
+    engine_.screen_print("open edit file");
+    cancel_session();
+    return;
+  }
+  bool unchanged = session.killed || (stamp->mtime_seconds <= session.stamp.mtime_seconds && stamp->size == session.stamp.size);
+  if (unchanged) {
+    cancel_session();
+    return;
+  }
+  auto text = read_whole_file(session.file_name);
+  if (!text) {
+    engine_.screen_print("read from file");
+    cancel_session();
+    return;
+  }
+  send(edited_text_message(session.key, *text));
+  std::snprintf(line, sizeof line, "#completed session %s (%u)\r\n", session.title.c_str(), session.key);
+  edit_session_message(line);
+}
+
+void EditSessions::kill_edit_session(Session& session) {
+  if (session.launcher)
+    session.launcher->end(session.program);
+  else if (session.program != 0)
+    engine_.platform().end_program(session.program);
+  engine_.print_message("#killed `%s' (%u)\n", session.title.c_str(), session.key);
+  send(cancellation_message(session.key));
+  session.killed = true;
+}
+
+void EditSessions::list_sessions() {
+  engine_.screen_print("\r\n");
+  if (sessions_.empty()) {
+    engine_.screen_print("#no active editors.\r\n");
+    return;
+  }
+  for (const Session& s : sessions_) engine_.print_message("# %s (%u)\r\n", s.title.c_str(), s.key);
+}
+
+void EditSessions::cancel(const char* argument) {
+  while (*argument == ' ') ++argument;
+  if (sessions_.empty()) {
+    engine_.screen_print("#no editing sessions to cancel.\r\n");
+    return;
+  }
+  if (!*argument) {
+    if (sessions_.size() == 1)
+      kill_edit_session(sessions_.front());
+    else
+      engine_.screen_print("#several editing sessions active, use #cancel <number>\r\n");
+    return;
+  }
+  auto key = static_cast<std::uint32_t>(std::strtoul(argument, nullptr, 10));
+  for (Session& s : sessions_)
+    if (s.key == key) {
+      kill_edit_session(s);
+      return;
+    }
+  engine_.print_message("#unknown editing session %d\r\n", static_cast<int>(key));
+}
+
+void command_edit(Engine& engine, char*) { engine.edit_sessions().list_sessions(); }
+void command_cancel(Engine& engine, char* argument) { engine.edit_sessions().cancel(argument); }
+
+}  // namespace zelbar

@@ -1,0 +1,95 @@
+// Remote editing: texts the server offers are written to a temporary file,
+// edited or viewed in a program, and the edited text (or a cancellation) is
+// sent back when the program ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editsession/temp_edit_file.h"
+#include "platform/platform.h"
+
+namespace zelbar {
+
+class Engine;
+
+// Starts the program that edits or shows a session's file when the setting
+// names none: the front end's own editor window, or the terminal's editor.
+class EditorLauncher {
+ public:
+  virtual ~EditorLauncher() = default;
+  // Returns 0 and sets error when nothing could be started. on_exit must be
+  // called (on the main loop) when the user is done with the file.
+  virtual ProgramId start(bool view, const std::string& title, const std::string& path,
+                          std::function<void()> on_exit, std::string& error) = 0;
+  virtual void end(ProgramId program) = 0;
+};
+
+class EditSessions {
+ public:
+  struct Session {
+    std::uint32_t key = 0;
+    ProgramId program = 0;
+    EditorLauncher* launcher = nullptr;  // nullptr: an external program
+    bool view = false;
+    std::string title;
+    std::string file_name;
+    FileStamp stamp;
+    bool killed = false;
+    bool ended = false;
+  };
+
+  explicit EditSessions(Engine& engine);
+  EditSessions(const EditSessions&) = delete;
+  EditSessions& operator=(const EditSessions&) = delete;
+  ~EditSessions();
+
+  void set_default_launcher(EditorLauncher* launcher) { default_launcher_ = launcher; }
+
+  // A collected message from the server (its last byte the LF the client added).
+  void start_edit_session(std::string_view message, bool is_view);
+  // Finishes the first session whose program has ended.
+  void finish_edit_sessions();
+  void kill_edit_session(Session& session);
+  void edit_session_message(const std::string& text);
+
+  // The actions of "#identify": run when the first session starts and the last ends.
+  void set_actions(std::string start_action, std::string end_action);
+  const std::string& start_action() const { return start_action_; }
+  const std::string& end_action() const { return end_action_; }
+
+  // "#edit" and "#cancel".
+  void list_sessions();
+  void cancel(const char* argument);
+
+  const std::list<Session>& sessions() const { return sessions_; }
+  // The files of sessions still open: they stay when the client ends.
+  std::vector<std::string> open_files() const;
+
+ private:
+  void launch(Session& session);
+  void program_ended(ProgramId program);
+  void finish(Session& session);
+  void finish_edit(Session& session);
+  void send(const std::string& message);
+  void run_action(const std::string& action);
+  void system_error_box(const std::string& system_text);
+  std::string temp_directory() const;
+
+  Engine& engine_;
+  EditorLauncher* default_launcher_ = nullptr;
+  std::list<Session> sessions_;  // newest first
+  std::string start_action_;
+  std::string end_action_;
+  std::minstd_rand random_;
+};
+
+void command_edit(Engine& engine, char* argument);
+void command_cancel(Engine& engine, char* argument);
+
+}  // namespace zelbar

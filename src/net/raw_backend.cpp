@@ -1,0 +1,35 @@
+#include "net/raw_backend.h"
+
+#include "net/telnet_backend.h"
+
+namespace zelbar {
+
+RawBackend::RawBackend(SocketLayer& sockets, ConnectionSink& sink) : sockets_(sockets), sink_(sink) {}
+
+std::optional<std::string> RawBackend::init(const std::string& host, int port,
+                                            std::string& canonical_host) {
+  if (port < 0) port = kTelnetPort;
+  HostAddress address = sockets_.lookup_host(host, canonical_host);
+  if (address.error) return address.error;
+  std::unique_ptr<Socket> socket = sockets_.open_socket(
+      address, port, [this](Socket&, const char* bytes, int count) { return receive(bytes, count); });
+  if (socket->error()) return socket->error();
+  socket_ = std::move(socket);
+  sink_.select_configured_discipline();
+  return std::nullopt;
+}
+
+void RawBackend::send(const char* bytes, int count) {
+  if (socket_ && count > 0) socket_->write(bytes, static_cast<std::size_t>(count));
+}
+
+int RawBackend::receive(const char* bytes, int count) {
+  if (count == 0) {
+    socket_.reset();
+    return 0;
+  }
+  sink_.screen_write(bytes, count);
+  return 1;
+}
+
+}  // namespace zelbar

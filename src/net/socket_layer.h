@@ -1,0 +1,139 @@
+// The socket layer: a blocking connect, a send queue that never blocks the
+// main loop, and event-driven receiving. The platform watches each open
+// socket's descriptor and hands its events to select_result. Errors while
+// opening are returned as texts; errors once the connection runs are fatal.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/connection_sink.h"
+#include "net/host_address.h"
+#include "net/socket_calls.h"
+#include "platform/platform.h"
+
+namespace zelbar {
+
+class Socket;
+class SocketLayer;
+
+// Called with the received bytes; count 0 means the peer closed. Returns 0
+// when the connection is finished, otherwise 1.
+using SocketReceiver = std::function<int(Socket& socket, const char* bytes, int count)>;
+
+// The event word of select_result: the event in the low 16 bits, an error
+// code in the high 16 bits.
+enum NetworkEventCode : unsigned {
+  kNetRead = 1,
+  kNetWrite = 2,
+  kNetUrgent = 4,
+  kNetClose = 32,
+};
+
+inline constexpr int kSendBufferSize = 512;
+inline constexpr int kReceiveBufferSize = 512;
+
+struct SendBuffer {
+  int length = 0;    // bytes stored
+  int position = 0;  // bytes already sent
+  std::array<char, kSendBufferSize> data;
+};
+
+// One TCP connection. Destroying it closes it: it leaves the socket set,
+// the platform stops watching it and the descriptor is closed.
+class Socket {
+ public:
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // Set when opening failed.
+  const std::optional<std::string>& error() const { return error_; }
+  int handle() const { return fd_; }
+
+  // Queues the bytes and sends what the connection takes now.
+  void write(const char* bytes, std::size_t count);
+
+  // For tests: the stored length of each queued buffer, head first, and
+  // how much of the head has been sent.
+  std::vector<int> queued_lengths() const;
+  int head_position() const { return queue_.empty() ? 0 : queue_.front().position; }
+  bool writable() const { return writable_; }
+
+ private:
+  friend class SocketLayer;
+  Socket(SocketLayer& layer, SocketReceiver receiver);
+
+  void queue(const char* bytes, std::size_t count);
+  void try_to_send();
+  int on_read();
+  int on_urgent();
+  void fail(std::string_view text);
+  void update_watch();
+
+  SocketLayer& layer_;
+  std::optional<std::string> error_;
+  int fd_ = -1;
+  SocketReceiver receiver_;
+  std::deque<SendBuffer> queue_;
+  bool writable_ = true;
+  bool failed_ = false;  // a fatal error was reported: nothing more happens
+  bool in_set_ = false;
+};
+
+// All open sockets, ordered by handle, so that an event that names only a
+// handle reaches its socket.
+class SocketSet {
+ public:
+  // Adds the socket; when one with the same handle is present, that one is
+  // returned and nothing is added.
+  Socket* add(Socket* socket);
+  Socket* find(int handle) const;
+  void remove(int handle);
+  std::size_t size() const { return sockets_.size(); }
+
+ private:
+  std::map<int, Socket*> sockets_;
+};
+
+class SocketLayer {
+ public:
+  // calls: the system calls to use; null means the real ones.
+  SocketLayer(Platform& platform, ConnectionSink& sink, SocketCalls* calls = nullptr);
+  SocketLayer(const SocketLayer&) = delete;
+  SocketLayer& operator=(const SocketLayer&) = delete;
+
+  HostAddress lookup_host(const std::string& name, std::string& canonical_name);
+
+  // Creates a TCP socket, binds it to any local address, connects (the
+  // caller waits) and asks the platform to watch it. Always returns a
+  // Socket; on failure its error() holds the reason and it is not in the set.
+  std::unique_ptr<Socket> open_socket(const HostAddress& address, int port,
+                                      SocketReceiver receiver);
+
+  // Handles one event for a handle. 0: the connection has ended.
+  int select_result(int handle, unsigned event_word);
+
+  const SocketSet& sockets() const { return set_; }
+
+ private:
+  friend class Socket;
+  // Turns the platform's readiness bits into select_result calls, and tells
+  // the sink when the connection has ended.
+  void dispatch(int handle, unsigned platform_events);
+
+  Platform& platform_;
+  ConnectionSink& sink_;
+  std::unique_ptr<SocketCalls> own_calls_;
+  SocketCalls& calls_;
+  SocketSet set_;
+};
+
+}  // namespace zelbar

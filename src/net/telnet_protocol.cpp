@@ -1,0 +1,245 @@
+#include "net/telnet_protocol.h"
+
+#include <array>
+
+#include "net/connection_backend.h"
+#include "net/telnet_codes.h"
+#include "net/telnet_subnegotiation.h"
+
+namespace zelbar {
+
+using namespace telnet;
+using State = TelnetReceiveState;
+
+TelnetProtocol::TelnetProtocol(const SessionConfig& config, ConnectionSink& sink, Output output)
+    : config_(config), sink_(sink), output_(std::move(output)), negotiation_(*this) {}
+
+void TelnetProtocol::open_negotiation() { negotiation_.open(config_.LdiscTerm != 0); }
+
+// --- Receiving ---------------------------------------------------------------------
+
+void TelnetProtocol::receive(const char* bytes, std::size_t count) {
+  std::size_t i = 0;
+  while (i < count) {
+    if (state_ == State::EditBody) {
+      i += take_edit_body(bytes + i, count - i);
+      continue;
+    }
+    step(static_cast<unsigned char>(bytes[i]), i == 0);
+    ++i;
+  }
+  sink_.flush_received();
+}
+
+void TelnetProtocol::end_of_stream() {
+  // No more bytes can complete a header that is being held: it is text.
+  while (state_ == State::EditHeader) replay_held_bytes();
+  sink_.flush_received();
+}
+
+void TelnetProtocol::step(unsigned char byte, bool first_of_chunk) {
+  switch (state_) {
+    case State::Top:
+    case State::AfterEdit:
+      data_state_byte(byte, first_of_chunk);
+      return;
+    case State::EditHeader:
+      header_byte(byte, first_of_chunk);
+      return;
+    case State::SeenSb:
+    case State::InSubneg:
+    case State::SubnegIac:
+      line_start_ = false;
+      subnegotiation_byte(byte);
+      return;
+    case State::EditBody:
+      edit_message_.push_back(static_cast<char>(byte));
+      if (--edit_remaining_ == 0) finish_edit_message();
+      return;
+    default:
+      line_start_ = false;
+      command_byte(byte);
+      return;
+  }
+}
+
+void TelnetProtocol::data_state_byte(unsigned char byte, bool first_of_chunk) {
+  // A remote-editing message starts a chunk or follows a LF.
+  if (byte == '~' && (first_of_chunk || line_start_)) {
+    before_header_ = state_;
+    header_.start(first_of_chunk);
+    state_ = State::EditHeader;
+    return;
+  }
+  if (byte == kIac) {
+    line_start_ = false;
+    state_ = State::SeenIac;
+    return;
+  }
+  if (state_ == State::AfterEdit && byte == 0) {
+    line_start_ = false;
+    state_ = State::Top;
+    return;
+  }
+  deliver(byte);
+}
+
+void TelnetProtocol::deliver(unsigned char byte) {
+  line_start_ = byte == '\n';
+  sink_.engine_receive(byte);
+}
+
+void TelnetProtocol::command_byte(unsigned char byte) {
+  switch (state_) {
+    case State::SeenIac:
+      switch (byte) {
+        case kWill: state_ = State::SeenWill; return;
+        case kWont: state_ = State::SeenWont; return;
+        case kDo: state_ = State::SeenDo; return;
+        case kDont: state_ = State::SeenDont; return;
+        case kSb: state_ = State::SeenSb; return;
+        case kIac:
+          state_ = State::Top;
+          deliver(kIac);
+          return;
+        default:  // DM, NOP, GA and the rest carry nothing for the engine
+          state_ = State::Top;
+          return;
+      }
+    case State::SeenWill: state_ = State::Top; negotiation_.receive(kWill, byte); return;
+    case State::SeenWont: state_ = State::Top; negotiation_.receive(kWont, byte); return;
+    case State::SeenDo: state_ = State::Top; negotiation_.receive(kDo, byte); return;
+    case State::SeenDont: state_ = State::Top; negotiation_.receive(kDont, byte); return;
+    default: state_ = State::Top; return;
+  }
+}
+
+void TelnetProtocol::subnegotiation_byte(unsigned char byte) {
+  if (state_ == State::SeenSb) {
+    subneg_option_ = byte;
+    subneg_data_.clear();
+    subneg_overflow_ = false;
+    state_ = State::InSubneg;
+    return;
+  }
+  if (state_ == State::InSubneg && byte == kIac) {
+    state_ = State::SubnegIac;
+    return;
+  }
+  if (state_ == State::SubnegIac && byte == kSe) {
+    state_ = State::Top;
+    finish_subnegotiation();
+    return;
+  }
+  state_ = State::InSubneg;
+  if (subneg_data_.size() < kMaxSubnegotiation)
+    subneg_data_.push_back(static_cast<char>(byte));
+  else
+    subneg_overflow_ = true;
+}
+
+void TelnetProtocol::finish_subnegotiation() {
+  if (subneg_overflow_) return;
+  std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
+  if (!reply.empty()) output(reply);
+}
+
+// --- Remote-editing messages ---------------------------------------------------------
+
+void TelnetProtocol::header_byte(unsigned char byte, bool first_of_chunk) {
+  switch (header_.add(byte, first_of_chunk)) {
+    case EditHeader::Step::More:
+      return;
+    case EditHeader::Step::NotAHeader:
+      replay_held_bytes();
+      return;
+    case EditHeader::Step::Complete:
+      header_.clear();
+      edit_type_ = header_.type();
+      edit_remaining_ = static_cast<std::size_t>(header_.count() - 1);
+      edit_message_.clear();
+      state_ = State::EditBody;
+      return;
+  }
+}
+
+// The held bytes were not a header: the "~" is text, and the bytes after it
+// are taken again from the state before it, since they may hold a command
+// or the start of another header.
+void TelnetProtocol::replay_held_bytes() {
+  std::array<EditHeader::HeldByte, EditHeader::kMaxLength> held;
+  int count = header_.held_count();
+  for (int i = 0; i < count; ++i) held[i] = header_.held()[i];
+  header_.clear();
+  state_ = before_header_;
+  deliver(held[0].byte);
+  for (int i = 1; i < count; ++i) step(held[i].byte, held[i].first_of_chunk);
+}
+
+std::size_t TelnetProtocol::take_edit_body(const char* bytes, std::size_t count) {
+  std::size_t take = count < edit_remaining_ ? count : edit_remaining_;
+  edit_message_.append(bytes, take);
+  edit_remaining_ -= take;
+  if (edit_remaining_ == 0) finish_edit_message();
+  return take;
+}
+
+void TelnetProtocol::finish_edit_message() {
+  // The message ends with a LF of the client's own.
+  edit_message_.push_back('\n');
+  state_ = State::AfterEdit;
+  line_start_ = true;
+  if (edit_type_ == 'E' || edit_type_ == 'V')
+    sink_.start_edit_session(edit_message_.data(), static_cast<int>(edit_message_.size()),
+                             edit_type_ == 'V');
+  edit_message_.clear();
+}
+
+// --- Sending -----------------------------------------------------------------------
+
+void TelnetProtocol::send(const char* bytes, std::size_t count) {
+  std::string escaped;
+  escaped.reserve(count + count / 8 + 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    escaped.push_back(static_cast<char>(b));
+    if (b == '\r') escaped.push_back('\n');
+    if (b == kIac) escaped.push_back(static_cast<char>(kIac));
+  }
+  output(escaped);
+}
+
+void TelnetProtocol::send_window_size() {
+  if (!negotiation_.active(kNawsRecord)) return;
+  TerminalSize size = sink_.terminal_size();
+  output(window_size_message(size.columns, size.rows));
+}
+
+void TelnetProtocol::special(int code) {
+  unsigned char command = 0;
+  switch (code) {
+    case kSpecialEraseLine: command = kEl; break;
+    case kSpecialSuspend: command = kSusp; break;
+    case kSpecialEndOfFile: command = kEof; break;
+    case kSpecialPing:
+      // A NOP keeps the connection alive only where go-ahead is suppressed.
+      if (negotiation_.active(kServerSgaRecord)) command = kNop;
+      break;
+    default: break;
+  }
+  if (command == 0) return;
+  const char bytes[2] = {static_cast<char>(kIac), static_cast<char>(command)};
+  output_(bytes, 2);
+}
+
+void TelnetProtocol::send_option(unsigned char command, unsigned char option) {
+  const char bytes[3] = {static_cast<char>(kIac), static_cast<char>(command), static_cast<char>(option)};
+  output_(bytes, 3);
+}
+
+void TelnetProtocol::echo_changed(bool on) {
+  if (config_.LdiscTerm == 0) return;
+  sink_.select_discipline(on ? LineDisciplineKind::PassThrough : LineDisciplineKind::Local);
+}
+
+}  // namespace zelbar

@@ -1,0 +1,140 @@
+// Cutting lines into instructions and running them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/parser.h"
+#include "support/client_fixture.h"
+
+namespace zelbar::testing {
+namespace {
+
+class Parser : public ClientFixture {
+ protected:
+  // The first instruction of the text, as find_instruction_end delimits it.
+  std::string first_instruction(std::string text) {
+    char* end = find_instruction_end(engine(), text.data());
+    return text.substr(0, static_cast<std::size_t>(end - text.data()));
+  }
+};
+
+TEST_F(Parser, FindInstructionEnd) {
+  struct Case {
+    const char* text;
+    const char* first;
+  } cases[] = {
+      {"n|e|s", "n|"},
+      {"say a\\|b", "say a\\|b"},
+      {"#if (x) a | #else b | c", "#if (x) a | #else b |"},
+      {"#if (x) a | c", "#if (x) a |"},
+      {"#if (x) a | #else", "#if (x) a | #else"},
+      {"#if (x) #if (y) a | #else b | #else c | d", "#if (x) #if (y) a | #else b | #else c |"},
+      {"#alias x=#if (y) a | #else b", "#alias x=#if (y) a | #else b"},
+      {"#print (a|b)|x", "#print (a|b)|"},
+      {"{n|e}|w", "{n|e}|"},
+      {"say \"a|b\"|w", "say \"a|b\"|"},
+      {"   ", "   "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_instruction(c.text), c.first) << c.text;
+}
+
+TEST_F(Parser, TypedLinesSendEachInstruction) {
+  struct Case {
+    const char* line;
+    const char* sent;
+  } cases[] = {
+      {"n|e|s", "n\ne\ns\n"},
+      {"n||e", "n\n\ne\n"},
+      {"   ", "   \n"},
+      {"{n|e}", "n\ne\n"},
+      {"{n|e} x", "n\ne\n"},
+      {"say \"quoted | text\"", "say \"quoted | text\"\n"},
+      {"#3 look", "look\nlook\nlook\n"},
+      {"#2 {n|e}", "n\ne\nn\ne\n"},
+  };
+  for (const Case& c : cases) {
+    type(c.line);
+    EXPECT_EQ(sent(), c.sent) << c.line;
+    EXPECT_EQ(screen(), "") << c.line;  // typed lines and repetitions are silent
+  }
+}
+
+TEST_F(Parser, TheServerReceivesTypedTextAsTyped) {
+  // A typed line keeps its backslashes: the Enter path doubles them.
+  type("say a\\|b");
+  EXPECT_EQ(sent(), "say a\\|b\n");
+  std::string line = "say a\\|b";
+  run_typed_line(engine(), line.data());
+  EXPECT_EQ(sent(), "say a|b\n");
+}
+
+TEST_F(Parser, MessagesForBadInstructions) {
+  struct Case {
+    const char* line;
+    const char* screen;
+  } cases[] = {
+      {"{n|e", "#error: missing right parenthesis.\n"},
+      {"#0 look", "#unknown wendle command `0'\r\n"},
+      {"#99999999999 x", "#bogus repeat count\r\n"},
+      {"#ALIAS", "#unknown wendle command `ALIAS'\r\n"},
+      {"#q", "#you have to write '#quit' - no less, to quit!\r\n"},
+      {"#qu x", "#you have to write '#quit' - no less, to quit!\r\n"},
+      {"#quit now", "#quit: spurious argument?\r\n"},
+  };
+  for (const Case& c : cases) {
+    type(c.line);
+    EXPECT_EQ(screen(), c.screen) << c.line;
+    EXPECT_EQ(sent(), "") << c.line;
+  }
+}
+
+TEST_F(Parser, AnUnknownCommandDoesNotStopTheLine) {
+  type("#nosuch|look");
+  EXPECT_EQ(screen(), "#unknown wendle command `nosuch'\r\n");
+  EXPECT_EQ(sent(), "look\n");
+}
+
+TEST_F(Parser, AnErrorStopsTheRestOfTheLineButNotTheNext) {
+  type("{n|n");
+  type("w");
+  EXPECT_EQ(sent(), "w\n");
+  type("{unclosed|e");
+  EXPECT_EQ(screen(), "#error: missing right parenthesis.\n#error: missing right parenthesis.\n");
+}
+
+TEST_F(Parser, EchoShowsTextThatNonSilentInstructionsSend) {
+  std::string body = "look";
+  run_instruction(engine(), body.data(), false, false, false);
+  EXPECT_EQ(screen(), "[look]\r\n");
+  type("#option -echo");
+  EXPECT_EQ(screen(), "#option echo is now off.\r\n");
+  run_instruction(engine(), body.data(), false, false, false);
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(sent(), "look\nlook\n");
+}
+
+TEST_F(Parser, PrefixesSelectTheFirstCommandInTableOrder) {
+  type("#o");  // "#option" lists the options
+  EXPECT_EQ(screen().substr(0, 8), "#option ");
+  type("#quit");
+  EXPECT_EQ(platform.close_requests, 1);
+}
+
+TEST_F(Parser, DebugShowsEachInstructionInABoxBeforeItRuns) {
+  type("#option +debug");
+  type("n|e");
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[0].caption, "parsing");
+  EXPECT_EQ(platform.boxes[0].text, "#parsing: n\n");
+  EXPECT_EQ(platform.boxes[1].text, "#parsing: e\n");
+}
+
+TEST_F(Parser, TheCallersTextIsRestored) {
+  std::string line = "a|b|c";
+  char* next = run_instruction(engine(), line.data(), true, false, false);
+  EXPECT_EQ(line, "a|b|c");
+  EXPECT_STREQ(next, "b|c");
+}
+
+}  // namespace
+}  // namespace zelbar::testing

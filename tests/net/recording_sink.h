@@ -1,0 +1,51 @@
+// A ConnectionSink that records what the connection layer hands outward.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/connection_sink.h"
+
+namespace zelbar::testing {
+
+class RecordingSink : public ConnectionSink {
+ public:
+  struct EditMessage {
+    std::string message;
+    bool is_view;
+  };
+
+  void engine_receive(unsigned char byte) override { engine.push_back(static_cast<char>(byte)); }
+  void flush_received() override {
+    ++flushes;
+    flushed_at.push_back(engine.size());
+  }
+  void screen_write(const char* bytes, int count) override { screen.append(bytes, count); }
+  void start_edit_session(const char* message, int count, bool is_view) override {
+    edits.push_back({std::string(message, count), is_view});
+    events.push_back(is_view ? "edit view" : "edit edit");
+  }
+  void select_configured_discipline() override { events.push_back("configured discipline"); }
+  void select_discipline(LineDisciplineKind kind) override {
+    events.push_back(kind == LineDisciplineKind::Local ? "discipline local" : "discipline pass-through");
+  }
+  TerminalSize terminal_size() override { return size; }
+  void connection_closed() override {
+    ++closes;
+    events.push_back("closed");
+  }
+  void fatal_network_error(std::string_view text) override { fatal_errors.emplace_back(text); }
+
+  TerminalSize size;
+  std::string engine;
+  std::vector<std::size_t> flushed_at;  // engine bytes received at each flush
+  int flushes = 0;
+  std::string screen;
+  std::vector<EditMessage> edits;
+  std::vector<std::string> events;
+  int closes = 0;
+  std::vector<std::string> fatal_errors;
+};
+
+}  // namespace zelbar::testing
