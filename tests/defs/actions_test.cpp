@@ -192,6 +192,61 @@ TEST_F(ActionTest, RegularExpressionActionsMatchTheLine) {
   EXPECT_EQ(screen(), "The orc hits you\r\n");
 }
 
+TEST_F(ActionTest, CapturesBecomeTheParametersOfTheBody) {
+  type("#option -info");
+  type("#action >greet &1 waves=say hi $1");
+  receive("Gandalf waves\n");
+  EXPECT_EQ(sent(), "say hi Gandalf\n");
+  type("#action >tell $1 tells you &2=reply $1 $2 [$0]");
+  receive("The old man tells you go north\n");
+  EXPECT_EQ(sent(), "reply man go north [The old man tells you go north]\n");
+}
+
+TEST_F(ActionTest, RegularExpressionSubexpressionsBecomeTheParameters) {
+  type("#option -info");
+  type("#action %hit ^([a-z]+) hits you( hard)?\\.$=say $1/$2/$0");
+  receive("orc hits you.\n");
+  EXPECT_EQ(sent(), "say orc//orc hits you.\n");
+  receive("troll hits you hard.\n");
+  EXPECT_EQ(sent(), "say troll/ hard/troll hits you hard.\n");
+  receive("Troll hits you.\n");
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(ActionTest, PatternMayBeAnExpression) {
+  type("#action >e (\"ab\"+\"c\") = x");
+  EXPECT_EQ(screen(), "#new action: >+e abc= x\r\n");
+  type("#action >n (1+2)=x");
+  EXPECT_EQ(screen(), "#action: #error: string expected.\n");
+  type("#action >m (1/0)=x");
+  EXPECT_EQ(screen(), "#action: #error: division by zero.\n");
+  type("#action >q (\"abc\")");
+  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(actions().size(), 1);
+}
+
+TEST_F(ActionTest, VariableFormsInPatternsAreSubstitutedForEachLine) {
+  type("#option -info");
+  type("#var $who=Bob");
+  type("#action >v ${who} waves=hi");
+  receive("Bob waves\nAnn waves\n");
+  EXPECT_EQ(sent(), "hi\n");
+  EXPECT_EQ(screen(), "Ann waves\r\n");
+  type("#var $who=Ann");
+  receive("Bob waves\nAnn waves\n");
+  EXPECT_EQ(sent(), "hi\n");
+  EXPECT_EQ(screen(), "Bob waves\r\n");
+}
+
+TEST_F(ActionTest, PatternSubstitutionErrorIsReportedAndTheNextDefinitionIsTried) {
+  type("#option -info");
+  type("#action >bad #{1/0}=no");
+  type("#action >good waves=yes");
+  receive("Bob waves\n");
+  EXPECT_EQ(screen(), "#error: division by zero.\n");
+  EXPECT_EQ(sent(), "yes\n");
+}
+
 TEST_F(ActionTest, BadPatternIsReportedEachTimeALineIsTried) {
   type("#option -info");
   type("#action >z foo$x=y");

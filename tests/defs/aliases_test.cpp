@@ -118,6 +118,15 @@ TEST_F(AliasTest, CallRunsTheTextInsteadOfSendingTheWord) {
   EXPECT_EQ(sent(), "kk\n");
 }
 
+TEST_F(AliasTest, CallWordsBecomeTheParameters) {
+  type("#option -echo");
+  type("#alias go=say $1 and $2 ($0)");
+  type("go north east");
+  EXPECT_EQ(sent(), "say north and east (north east)\n");
+  type("go");
+  EXPECT_EQ(sent(), "say  and  ()\n");
+}
+
 TEST_F(AliasTest, TextIsKeptAsTypedAndRunsItsFirstInstruction) {
   type("#alias go={n|e}");
   screen();

@@ -153,6 +153,65 @@ TEST_F(ServerTextTest, PromptIsShownAgainAfterALocalCommandButNotAfterASentLine)
   EXPECT_EQ(screen(), "Room\r\n#no aliases are defined.\r\n");
 }
 
+TEST_F(ServerTextTest, TheRestOfACutPromptIsALineOfItsOwn) {
+  type("#prompt >hp ^HP:=#isprompt (6)");
+  receive("HP:45>look");
+  EXPECT_EQ(screen(), "HP:45>\r\nlook");
+  EXPECT_EQ(prompt(), "look");
+}
+
+TEST_F(ServerTextTest, IsPromptValues) {
+  struct Case {
+    const char* body;
+    const char* screen;  // after the block "HP:45>"
+    const char* prompt;
+  } cases[] = {
+      // 0: the whole line is the prompt, but it waits for a typed line.
+      {"#isprompt (0)", "", "HP:45>"},
+      // Longer than the line, or negative in 8 bits: nothing is shown either.
+      {"#isprompt (20)", "", "HP:45>"},
+      {"#isprompt (200)", "", "HP:45>"},
+      // Values are kept modulo 256.
+      {"#isprompt (259)", "HP:\r\n45>", "45>"},
+      // -N takes the length of $N: here $1 is "45".
+      {"#isprompt (-1)", "HP\r\n:45>", ":45>"},
+      // An empty parameter, or a value below -9, is as if nothing was said.
+      {"#isprompt (-2)", "HP:45>", "HP:45>"},
+      {"#isprompt (-10)", "HP:45>", "HP:45>"},
+      {"#isprompt 6", "HP:45>", "HP:45>"},
+      // A failing body counts as no match.
+      {"#isprompt (1/0)", "#isprompt: #error: division by zero.\nHP:45>", "HP:45>"},
+      {"#isprompt (6", "#isprompt: #error: missing right parenthesis.\nHP:45>", "HP:45>"},
+      {"#isprompt (\"a\")", "#isprompt: #error: numeric value expected.\nHP:45>", "HP:45>"},
+  };
+  for (const Case& c : cases) {
+    type(std::string("#prompt >hp ^HP:&1>&2=") + c.body);
+    screen();  // the typed line shows the previous prompt again
+    receive("HP:45>");
+    EXPECT_EQ(screen(), c.screen) << c.body;
+    EXPECT_EQ(prompt(), c.prompt) << c.body;
+    EXPECT_EQ(engine().prompt_status(), 0) << c.body;
+  }
+}
+
+TEST_F(ServerTextTest, AWholeLinePromptWaitsForALocalCommand) {
+  type("#prompt >hp ^HP:=#isprompt (0)");
+  receive("HP:45>");
+  EXPECT_EQ(screen(), "");
+  type("look");
+  EXPECT_EQ(screen(), "");
+  type("#alias");
+  EXPECT_EQ(screen(), "#no aliases are defined.\r\nHP:45>");
+}
+
+TEST_F(ServerTextTest, BodiesSeeThePromptAndLastLineVariables) {
+  type("#prompt >hp ^HP:=#alias p=${prompt}");
+  type("#action >l ^seen=#alias l=${last_line}");
+  receive("seen it\nHP:45>");
+  EXPECT_EQ(*find_alias_text(engine(), "p"), "HP:45>");
+  EXPECT_EQ(*find_alias_text(engine(), "l"), "seen it");
+}
+
 TEST_F(ServerTextTest, LastLineThatCannotBeStoredIsReportedAndNotShown) {
   type("#setvar mem=100");
   screen();
