@@ -27,10 +27,7 @@ std::string double_backslashes_of_typed_line(std::string_view line) {
 
 void Client::type_line(std::string_view line) {
   std::string text = double_backslashes_of_typed_line(line);
-  // The prompt is due again after the line, unless the line sent something.
-  engine_.prompt_status() = 1;
   run_typed_line(engine_, text.data());
-  show_prompt(engine_);
 }
 
 void Client::receive(std::string_view bytes) {

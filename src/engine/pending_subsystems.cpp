@@ -6,17 +6,8 @@
 
 namespace zelbar {
 
-// Until the automap exists, nothing has been walked.
-std::string map_text(Engine&) { return std::string(); }
-
-bool try_speedwalk(Engine&, const char*, bool) { return false; }
-
-void load_default_bindings(Engine&) {}
 // Until the definitions file is read, there is nothing to read: not a failure.
 int read_definitions_file(Engine&) { return 0; }
 void save_definitions_file(Engine&) {}
-void finish_logs(Engine&) {}
-std::int32_t delay_buffer_size(Engine&) { return 0; }
-void set_buffer_size(Engine&, std::int32_t) {}
 
 }  // namespace zelbar

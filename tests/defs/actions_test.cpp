@@ -13,6 +13,7 @@ namespace {
 class ActionTest : public testing::ClientFixture {
  protected:
   ActionTest() {
+    record_input_hooks();  // show forms offer their line to the input line
     type("#option -echo");
     screen();
   }

@@ -10,7 +10,11 @@
 namespace zelbar {
 namespace {
 
-class AliasTest : public testing::ClientFixture {};
+class AliasTest : public testing::ClientFixture {
+ protected:
+  // Show forms offer their line to the input line; record what is offered.
+  AliasTest() { record_input_hooks(); }
+};
 
 TEST_F(AliasTest, DefineShowDeleteAndDeleteAgain) {
   type("#alias k=kill orc");

@@ -93,7 +93,11 @@ TEST(ApplyMarkers, ManyMarkersGiveTheSameResultAsFew) {
             "\033[34mAn\033[0m " + kRed + "orc" + kEnd + kGreen + " attacks" + kEnd);
 }
 
-class MarkCommandTest : public testing::ClientFixture {};
+class MarkCommandTest : public testing::ClientFixture {
+ protected:
+  // Show forms offer their line to the input line; record what is offered.
+  MarkCommandTest() { record_input_hooks(); }
+};
 
 TEST_F(MarkCommandTest, MarkerColoursServerLines) {
   type("#mark orc=red");

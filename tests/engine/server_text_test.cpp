@@ -7,6 +7,7 @@
 #include "defs/aliases.h"
 #include "defs/engine_error.h"
 #include "engine/engine.h"
+#include "input/user_input.h"
 #include "support/client_fixture.h"
 
 namespace zelbar {
@@ -18,6 +19,11 @@ class ServerTextTest : public testing::ClientFixture {
     type("#option -echo");
     type("#option -info");
     screen();
+  }
+  // Keystrokes through the input line, as the user types them.
+  void keys(std::string_view bytes) {
+    engine().input().select_local_discipline();
+    engine().input().discipline_input(bytes);
   }
   std::string prompt() { return std::string(prompt_variable(engine()).view()); }
   std::string last_line() { return std::string(last_line_variable(engine()).view()); }
@@ -142,15 +148,15 @@ TEST_F(ServerTextTest, PromptActionRunsOnThePromptCandidate) {
 TEST_F(ServerTextTest, PromptIsShownAgainAfterALocalCommandButNotAfterASentLine) {
   receive("HP:45>");
   EXPECT_EQ(screen(), "HP:45>");
-  type("#alias");
-  EXPECT_EQ(screen(), "#no aliases are defined.\r\nHP:45>");
-  type("look");
+  keys("#alias\r");
+  EXPECT_EQ(screen(), "#alias\r\n#no aliases are defined.\r\nHP:45>");
+  keys("look\r");
   EXPECT_EQ(sent(), "look\n");
-  EXPECT_EQ(screen(), "");
+  EXPECT_EQ(screen(), "look\r\n");
   // A new block starts without the old prompt.
   receive("Room\n");
-  type("#alias");
-  EXPECT_EQ(screen(), "Room\r\n#no aliases are defined.\r\n");
+  keys("#alias\r");
+  EXPECT_EQ(screen(), "Room\r\n#alias\r\n#no aliases are defined.\r\n");
 }
 
 TEST_F(ServerTextTest, TheRestOfACutPromptIsALineOfItsOwn) {
@@ -186,7 +192,6 @@ TEST_F(ServerTextTest, IsPromptValues) {
   };
   for (const Case& c : cases) {
     type(std::string("#prompt >hp ^HP:&1>&2=") + c.body);
-    screen();  // the typed line shows the previous prompt again
     receive("HP:45>");
     EXPECT_EQ(screen(), c.screen) << c.body;
     EXPECT_EQ(prompt(), c.prompt) << c.body;
@@ -198,10 +203,10 @@ TEST_F(ServerTextTest, AWholeLinePromptWaitsForALocalCommand) {
   type("#prompt >hp ^HP:=#isprompt (0)");
   receive("HP:45>");
   EXPECT_EQ(screen(), "");
-  type("look");
-  EXPECT_EQ(screen(), "");
-  type("#alias");
-  EXPECT_EQ(screen(), "#no aliases are defined.\r\nHP:45>");
+  keys("look\r");
+  EXPECT_EQ(screen(), "look\r\n");
+  keys("#alias\r");
+  EXPECT_EQ(screen(), "#alias\r\n#no aliases are defined.\r\nHP:45>");
 }
 
 TEST_F(ServerTextTest, BodiesSeeThePromptAndLastLineVariables) {
