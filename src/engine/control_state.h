@@ -1,5 +1,5 @@
-// The state the control and setting commands keep: the "#nice" position, the
-// verbatim flag of "#quote" and the start values that "#cpu" measures from.
+// The state the setting commands keep: the verbatim flag of "#quote" and the
+// start values that "#cpu" measures from.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@ class Engine;
 class Platform;
 
 struct ControlState {
-  // Where new actions, prompts and markers go (0: at the end).
-  std::int32_t nice_value = 0;
   // Typed lines that do not begin with "#" go to the server as typed.
   bool verbatim = false;
   double start_cpu_seconds = 0;

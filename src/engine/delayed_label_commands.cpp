@@ -9,7 +9,6 @@
 #include "engine/delayed_labels.h"
 #include "engine/engine.h"
 #include "engine/local_time.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
 
 namespace zelbar {

@@ -10,13 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
 #include "defs/dyn_string.h"
+#include "defs/markers.h"
 #include "defs/variables.h"
 #include "editsession/edit_sessions.h"
 #include "engine/control_state.h"
 #include "engine/delayed_labels.h"
 #include "engine/options.h"
 #include "engine/parser.h"
+#include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/evaluator.h"
 #include "logs/logs.h"
@@ -125,7 +129,14 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
-  // "#nice", "#quote", "#identify" and the "#cpu" start values.
+  // Definitions that server text and instructions use, and where "#nice"
+  // puts new actions, prompts and markers (0 appends).
+  Aliases& aliases() { return aliases_; }
+  Actions& actions() { return actions_; }
+  Markers& markers() { return markers_; }
+  ServerText& server_text() { return server_text_; }
+  std::int32_t& nice_value() { return nice_value_; }
+  // "#quote" and the "#cpu" start values.
   ControlState& control() { return control_; }
   // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
   DelayedLabels& delayed_labels() { return delayed_labels_; }
@@ -172,6 +183,11 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Aliases aliases_;
+  Actions actions_;
+  Markers markers_;
+  ServerText server_text_{strings_};
+  std::int32_t nice_value_ = 0;
   ControlState control_;
   DelayedLabels delayed_labels_;
   Variables variables_;

@@ -6,10 +6,8 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/commands.h"
-#include "engine/control_state.h"
 #include "engine/engine.h"
 #include "engine/parser.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
 #include "engine/substitution.h"
 
@@ -197,7 +195,7 @@ void command_while(Engine& engine, char* argument) {
 }
 
 void command_nice(Engine& engine, char* argument) {
-  std::int32_t& nice = engine.control().nice_value;
+  std::int32_t& nice = engine.nice_value();
   std::int32_t kept = nice;
   char* cursor = skip_space_chars(argument);
   if (!*cursor) {
@@ -220,7 +218,7 @@ void command_nice(Engine& engine, char* argument) {
   if (!*cursor) return;
   run_instruction(engine, cursor, false, false, true);
   // Given with a command, the value applies to that command only.
-  engine.control().nice_value = kept;
+  engine.nice_value() = kept;
 }
 
 }  // namespace zelbar

@@ -10,7 +10,8 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/parser.h"
-#include "engine/pending_subsystems.h"
+#include "defs/markers.h"
+#include "engine/server_text.h"
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
 #include "engine/substitution.h"
@@ -70,14 +71,14 @@ void command_print(Engine& engine, char* argument) {
   engine.hide_input_line();
   if (!*argument) {
     const DynString* whole = engine.variables().text_at(0);
-    print_with_markers(engine, whole ? whole->c_str() : "", true);
+    print_with_markers(engine, whole ? whole->c_str() : "", whole ? whole->length() : 0, true);
     return;
   }
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "print", true, text)) return;
   if (!text.mode) {
-    print_with_markers(engine, text.text, true);
+    print_with_markers(engine, text.text, static_cast<std::int32_t>(std::strlen(text.text)), true);
     return;
   }
   TextSource source;

@@ -9,14 +9,8 @@ namespace {
 void not_available(Engine& engine) { engine.screen_print("#command not available yet\r\n"); }
 }  // namespace
 
-void command_action(Engine& engine, char*) { not_available(engine); }
-void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_file(Engine& engine, char*) { not_available(engine); }
-void command_hilite(Engine& engine, char*) { not_available(engine); }
-void command_isprompt(Engine& engine, char*) { not_available(engine); }
 void command_load(Engine& engine, char*) { not_available(engine); }
-void command_mark(Engine& engine, char*) { not_available(engine); }
-void command_prompt(Engine& engine, char*) { not_available(engine); }
 void command_save(Engine& engine, char*) { not_available(engine); }
 
 }  // namespace zelbar

@@ -1,12 +1,14 @@
 // "#reset": empties one definition list, or all of them.
 #include <cstring>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
 #include "defs/key_binding_commands.h"
+#include "defs/markers.h"
 #include "defs/text_utils.h"
 #include "engine/commands.h"
 #include "engine/delayed_labels.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "defs/variables.h"
 
 namespace zelbar {
@@ -17,6 +19,10 @@ using Reset = void (*)(Engine&);
 
 void reset_delayed_labels(Engine& engine) { engine.delayed_labels().clear(); }
 void reset_variables(Engine& engine) { engine.variables().reset(); }
+void reset_aliases(Engine& engine) { engine.aliases().clear(); }
+void reset_actions(Engine& engine) { engine.actions().actions().clear(); }
+void reset_prompts(Engine& engine) { engine.actions().prompts().clear(); }
+void reset_markers(Engine& engine) { engine.markers().clear(); }
 
 struct ResetRow {
   const char* name;

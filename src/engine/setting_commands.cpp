@@ -1,16 +1,18 @@
 // The commands that set or show engine settings: "#separator", "#delim",
-// "#quote", "#init", "#time", "#cpu" and "#host".
+// "#quote", "#hilite", "#init", "#time", "#cpu" and "#host".
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "defs/attributes.h"
 #include "defs/text_utils.h"
 #include "engine/commands.h"
 #include "engine/control_state.h"
 #include "engine/engine.h"
 #include "engine/local_time.h"
 #include "engine/parser.h"
+#include "input/user_input.h"
 
 namespace zelbar {
 
@@ -80,6 +82,22 @@ void command_quote(Engine& engine, char* argument) {
   else if (word == "off")
     verbatim = false;
   if (engine.option(kOptionInfo)) engine.print_message("#%s mode.\r\n", verbatim ? "verbatim" : "normal");
+}
+
+// The on and off texts frame the echo of key bindings.
+void command_hilite(Engine& engine, char* argument) {
+  std::int32_t code = parse_attribute(skip_space_chars(argument));
+  bool info = engine.option(kOptionInfo);
+  if (code == kAttributeInvalid) {
+    engine.screen_print("#attribute syntax error.\r\n");
+    if (info) attribute_syntax_help(engine);
+    return;
+  }
+  AttributeSequences sequences = attribute_sequences(code);
+  engine.input().set_input_highlighting(sequences.start, sequences.end);
+  if (info)
+    engine.print_message("#input highlighting is now %so%s%s.\r\n", sequences.start,
+                         code == kAttributeNone ? "ff" : "n", sequences.end);
 }
 
 void command_init(Engine& engine, char* argument) {

@@ -171,12 +171,12 @@ TEST_F(FlowCommands, LoopBodiesSeeTheirOwnParameters) {
 
 TEST_F(FlowCommands, NiceTakesAnExpression) {
   type("#nice (1+2)");
-  EXPECT_EQ(engine().control().nice_value, 3);
+  EXPECT_EQ(engine().nice_value(), 3);
   type("#nice (-4)");
-  EXPECT_EQ(engine().control().nice_value, 0);
+  EXPECT_EQ(engine().nice_value(), 0);
   type("#nice (5) #nice");
   EXPECT_EQ(screen(), "#nice: 5\r\n");
-  EXPECT_EQ(engine().control().nice_value, 0);
+  EXPECT_EQ(engine().nice_value(), 0);
 }
 
 }  // namespace

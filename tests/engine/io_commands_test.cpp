@@ -9,8 +9,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/parser.h"
-#include "engine/substitution.h"
 #include "support/client_fixture.h"
 
 namespace zelbar::testing {
@@ -40,13 +38,6 @@ class IoCommands : public ClientFixture {
     all << in.rdbuf();
     return all.str();
   }
-  // Runs the body the way an alias call with these arguments runs it.
-  void call_like_alias(std::string body, std::string arguments) {
-    push_param_frame(engine());
-    set_params_from_words(engine(), arguments.data());
-    run_instruction(engine(), body.data(), false, true, true);
-    pop_param_frame(engine());
-  }
 
  private:
   std::vector<std::string> files_;
@@ -71,11 +62,35 @@ TEST_F(IoCommands, PrintShowsTextsAndValues) {
   }
 }
 
-TEST_F(IoCommands, PrintAloneInsideAnAliasShowsItsArguments) {
-  call_like_alias("#print", "a b");
-  EXPECT_EQ(screen(), "a b\r\n");
-  call_like_alias("#print [$2]", "a b");
-  EXPECT_EQ(screen(), "[b]\r\n");
+TEST_F(IoCommands, PrintAloneInAnAliasCall) {
+  type("#alias p=#print");
+  type("#alias q=#print [$1]");
+  screen();
+  type("p a b");
+  type("q x");
+  EXPECT_EQ(screen(), "a b\r\n[x]\r\n");
+}
+
+TEST_F(IoCommands, PrintedTextIsMarked) {
+  type("#mark orc=red");
+  screen();
+  type("#print An orc attacks");
+  EXPECT_EQ(screen(), "An \x1b[31morc\x1b[0m attacks\r\n");
+}
+
+TEST_F(IoCommands, EmulateRunsActionsRecursively) {
+  type("#option -echo");
+  type("#action >a You are hungry.=#emulate You eat bread.");
+  type("#action >b You eat bread.=say yum");
+  screen();
+  type("#emulate You are hungry.");
+  EXPECT_EQ(sent(), "say yum\n");
+  // A line that triggered an action is not shown; the line it emulated was too.
+  EXPECT_EQ(screen(), "");
+  type("#option +autoprint");
+  screen();
+  type("#emulate You are hungry.");
+  EXPECT_EQ(screen(), "You eat bread.\r\nYou are hungry.\r\n");
 }
 
 TEST_F(IoCommands, AFailingPrintStopsItsLineButNotTheNext) {
@@ -178,7 +193,7 @@ TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
   EXPECT_EQ(screen(), "You are hungry.\r\n");
   std::string path = file_with("a\nb\n");
   type("#emulate <" + path);
-  EXPECT_EQ(screen(), "a\nb\n");
+  EXPECT_EQ(screen(), "a\r\nb\r\n");
   type("#emulate </nonexistent/zelbar");
   EXPECT_EQ(screen(), "#emulate: #error opening `/nonexistent/zelbar'\r\n#error: expression syntax.\n");
   type("#emulate (1)");

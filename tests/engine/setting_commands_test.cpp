@@ -6,6 +6,11 @@
 #include <ctime>
 #include <string>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
+#include "defs/markers.h"
+#include "defs/variables.h"
+#include "input/user_input.h"
 #include "engine/control_state.h"
 #include "engine/engine.h"
 #include "support/client_fixture.h"
@@ -94,6 +99,32 @@ TEST_F(SettingCommands, VerbatimTypedLinesGoToTheServerAsTyped) {
   EXPECT_EQ(sent(), "say a\nb\n");
 }
 
+TEST_F(SettingCommands, HiliteSetsTheInputHighlighting) {
+  struct Case {
+    const char* line;
+    const char* screen;
+    const char* on;
+    const char* off;
+  } cases[] = {
+      {"#hilite red on blue", "#input highlighting is now \x1b[31;44mon\x1b[0m.\r\n", "\x1b[31;44m", "\x1b[0m"},
+      {"#hilite", "#input highlighting is now off.\r\n", "", ""},
+      {"#hilite   RED", "#input highlighting is now \x1b[91mon\x1b[0m.\r\n", "\x1b[91m", "\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    type(c.line);
+    EXPECT_EQ(screen(), c.screen) << c.line;
+    EXPECT_EQ(engine().input().highlight_on(), c.on) << c.line;
+    EXPECT_EQ(engine().input().highlight_off(), c.off) << c.line;
+  }
+  type("#hilite purple");
+  std::string out = screen();
+  EXPECT_EQ(out.substr(0, 44), "#attribute syntax error.\r\n#attribute syntax:");
+  EXPECT_EQ(engine().input().highlight_on(), "\x1b[91m");  // unchanged
+  type("#option -info|#hilite purple|#hilite blue");
+  EXPECT_EQ(screen(), "#attribute syntax error.\r\n");
+  EXPECT_EQ(engine().input().highlight_on(), "\x1b[34m");
+}
+
 TEST_F(SettingCommands, InitSetsClearsAndOffersItsShowForm) {
   type("#init =look|score");  // the separator ends the instruction first
   EXPECT_EQ(screen(), "#init: look\r\n");
@@ -122,17 +153,57 @@ TEST_F(SettingCommands, NiceShowsSetsAndAppliesToOneCommand) {
   type("#nice");
   EXPECT_EQ(screen(), "#nice: 0\r\n");
   type("#nice 2");
-  EXPECT_EQ(engine().control().nice_value, 2);
+  EXPECT_EQ(engine().nice_value(), 2);
   type("#nice 7 #nice");  // the command sees the new value; it lasts for that command
   EXPECT_EQ(screen(), "#nice: 7\r\n");
-  EXPECT_EQ(engine().control().nice_value, 2);
+  EXPECT_EQ(engine().nice_value(), 2);
   type("#nice 99999999999");
-  EXPECT_EQ(engine().control().nice_value, 2147483647);
+  EXPECT_EQ(engine().nice_value(), 2147483647);
   type("#nice 3");
   type("xlook");  // neither a number nor "(": its first byte is skipped
   type("#nice xlook");
   EXPECT_EQ(sent(), "xlook\nlook\n");
-  EXPECT_EQ(engine().control().nice_value, 3);
+  EXPECT_EQ(engine().nice_value(), 3);
+}
+
+TEST_F(SettingCommands, NicePlacesNewActionsAndMarkers) {
+  type("#option -info");
+  type("#action >a one=x|#action >b two=x|#action >c three=x");
+  type("#nice 2 #action >d four=x");
+  type("#action >e five=x");
+  std::string labels;
+  for (const ActionNode* n = engine().actions().actions().first(); n; n = n->next.get()) labels += n->label;
+  EXPECT_EQ(labels, "adbce");
+  type("#nice 1");
+  type("#mark orc=red|#mark elf=blue");
+  EXPECT_EQ(engine().markers().first()->pattern(), "elf");
+}
+
+TEST_F(SettingCommands, ResetEmptiesTheNamedLists) {
+  type("#option -info");
+  auto define_all = [&] {
+    type("#alias x=y|#action >a one=x|#prompt >p ^HP=x|#mark orc=red|#var @hp=5|#in l (5) x");
+  };
+  define_all();
+  type("#reset alias");
+  EXPECT_EQ(find_alias_text(engine(), "x"), nullptr);
+  EXPECT_FALSE(engine().actions().actions().empty());
+  type("#reset action|#reset prompt|#reset mark");
+  EXPECT_TRUE(engine().actions().actions().empty());
+  EXPECT_TRUE(engine().actions().prompts().empty());
+  EXPECT_TRUE(engine().markers().empty());
+  EXPECT_NE(engine().variables().find("hp", VariableKind::Number), nullptr);
+  type("#reset var");
+  EXPECT_EQ(engine().variables().find("hp", VariableKind::Number), nullptr);
+  define_all();
+  type("#reset all");
+  EXPECT_EQ(find_alias_text(engine(), "x"), nullptr);
+  EXPECT_TRUE(engine().actions().actions().empty());
+  EXPECT_TRUE(engine().actions().prompts().empty());
+  EXPECT_TRUE(engine().markers().empty());
+  EXPECT_EQ(engine().variables().find("hp", VariableKind::Number), nullptr);
+  EXPECT_EQ(engine().delayed_labels().find("l"), nullptr);
+  EXPECT_EQ(screen(), "");
 }
 
 class ClockCommands : public ClientFixture {
