@@ -434,3 +434,23 @@ TEST_F(EvalFixture, NumberInParensNeedsANumberAndItsParenthesis) {
 
 }  // namespace
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+TEST(OperatorTable, EveryOperatorIsFoundByItsOwnTextAndLongestWins) {
+  OperatorTable table = operator_table();
+  for (const OperatorDef* op = table.begin; op != table.end; ++op) {
+    std::string text(op->text);
+    EXPECT_EQ(match_operator(text.c_str(), op->position), op) << text;
+  }
+  EXPECT_EQ(match_operator("<<=1", OperatorPosition::Infix)->code, OpCode::ShiftLeftAssign);
+  EXPECT_EQ(match_operator("<.1", OperatorPosition::Infix)->code, OpCode::CharsButLast);
+  EXPECT_EQ(match_operator("++x", OperatorPosition::Prefix)->code, OpCode::PreIncrement);
+  EXPECT_EQ(match_operator(")", OperatorPosition::Prefix), nullptr);
+  EXPECT_EQ(match_operator("\xE9", OperatorPosition::Infix), nullptr);
+  EXPECT_EQ(match_operator("", OperatorPosition::Postfix), nullptr);
+}
+
+}  // namespace
+}  // namespace zelbar::testing
