@@ -355,6 +355,10 @@ TEST_F(EvaluatorTable, StringsObeyTheMemLimit) {
       {R"("a"*101)", "error 16"},
       {R"(($s="aaaaaaaaaa", $s*=20))", "error 16"},
   });
+  engine().mem() = 0;
+  check({
+      {R"("ab"*2000000000)", "error 15"},  // longer than any string can be
+  });
 }
 
 TEST_F(EvalFixture, TimerCountsFromItsBase) {
