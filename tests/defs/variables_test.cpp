@@ -229,7 +229,8 @@ TEST_F(VarCommand, ShowFormsPrepareACommandLine) {
                                          {"#var @(\"x\")", "#(@x = 5)"}}) {
     type(row.typed);
     EXPECT_EQ(engine().show_buffer(), row.line) << row.typed;
-    EXPECT_EQ(screen(), "") << row.typed;
+    // Nothing is printed; the line is offered to the input line for editing.
+    EXPECT_TRUE(screen().ends_with(row.line)) << row.typed;
   }
 }
 
