@@ -224,3 +224,39 @@ TEST_F(Substitution, TheHundredthNestedCallOverflowsAndResets) {
 
 }  // namespace
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+class AliasCalls : public ClientFixture {
+ protected:
+  AliasCalls() {
+    engine().options().set(kOptionInfo, false);
+    screen();
+  }
+};
+
+TEST_F(AliasCalls, ParametersOfAnAliasCall) {
+  type("#alias go={#print $0|#print $1|#print $2|#print (.? \"$3\")|#print @1}");
+  type("go north east");
+  EXPECT_EQ(screen(), "north east\r\nnorth\r\neast\r\n0\r\n0\r\n");
+  // Each call has its own parameters; after it the top level is back.
+  type("#alias outer={inner x|#print $1}");
+  type("#alias inner=#print $1");
+  type("outer y");
+  EXPECT_EQ(screen(), "x\r\ny\r\n");
+  EXPECT_EQ(engine().variables().frame_depth(), 0);
+}
+
+TEST_F(AliasCalls, ARecursiveAliasStopsAtTheHundredthCall) {
+  type("#alias a={#(@-1+=1)|a}");
+  type("a|#print never");
+  EXPECT_EQ(screen(), "#error: stack overflow.\n");
+  EXPECT_EQ(*engine().variables().number_at(-1), 99);
+  EXPECT_EQ(engine().variables().frame_depth(), 0);
+  type("#print (@-1)");
+  EXPECT_EQ(screen(), "99\r\n");
+}
+
+}  // namespace
+}  // namespace zelbar::testing
