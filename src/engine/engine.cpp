@@ -10,6 +10,7 @@
 #include "defs/engine_error.h"
 #include "defs/key_binding_commands.h"
 #include "engine/pending_subsystems.h"
+#include "engine/server_text.h"
 #include "input/user_input.h"
 #include "logs/logs.h"
 

@@ -10,11 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
 #include "defs/dyn_string.h"
+#include "defs/markers.h"
 #include "defs/variables.h"
 #include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
+#include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/evaluator.h"
 #include "logs/logs.h"
@@ -123,6 +127,13 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  // Definitions that server text and instructions use, and where "#nice"
+  // puts new actions, prompts and markers (0 appends).
+  Aliases& aliases() { return aliases_; }
+  Actions& actions() { return actions_; }
+  Markers& markers() { return markers_; }
+  ServerText& server_text() { return server_text_; }
+  std::int32_t& nice_value() { return nice_value_; }
   Variables& variables() { return variables_; }
   Evaluator& evaluator() { return evaluator_; }
   EditSessions& edit_sessions() { return edit_sessions_; }
@@ -166,6 +177,11 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Aliases aliases_;
+  Actions actions_;
+  Markers markers_;
+  ServerText server_text_{strings_};
+  std::int32_t nice_value_ = 0;
   Variables variables_;
   Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "defs/aliases.h"
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/command_table.h"

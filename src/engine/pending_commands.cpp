@@ -9,8 +9,6 @@ namespace {
 void not_available(Engine& engine) { engine.screen_print("#command not available yet\r\n"); }
 }  // namespace
 
-void command_action(Engine& engine, char*) { not_available(engine); }
-void command_alias(Engine& engine, char*) { not_available(engine); }
 void command_at(Engine& engine, char*) { not_available(engine); }
 void command_beep(Engine& engine, char*) { not_available(engine); }
 void command_cpu(Engine& engine, char*) { not_available(engine); }
@@ -27,12 +25,9 @@ void command_identify(Engine& engine, char*) { not_available(engine); }
 void command_if(Engine& engine, char*) { not_available(engine); }
 void command_in(Engine& engine, char*) { not_available(engine); }
 void command_init(Engine& engine, char*) { not_available(engine); }
-void command_isprompt(Engine& engine, char*) { not_available(engine); }
 void command_load(Engine& engine, char*) { not_available(engine); }
-void command_mark(Engine& engine, char*) { not_available(engine); }
 void command_nice(Engine& engine, char*) { not_available(engine); }
 void command_print(Engine& engine, char*) { not_available(engine); }
-void command_prompt(Engine& engine, char*) { not_available(engine); }
 void command_quote(Engine& engine, char*) { not_available(engine); }
 void command_rawsend(Engine& engine, char*) { not_available(engine); }
 void command_request(Engine& engine, char*) { not_available(engine); }

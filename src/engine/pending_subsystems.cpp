@@ -6,18 +6,6 @@
 
 namespace zelbar {
 
-// Until markers and attributes exist, only the empty attribute is known.
-bool attribute_start_sequence(Engine&, char* text, std::string& start) {
-  start.clear();
-  return *skip_space_chars(text) == 0;
-}
-
-const std::string* find_alias_text(Engine&, const char*) { return nullptr; }
-
-// Until prompts and actions exist, every line is shown as it came.
-void process_server_text(Engine& engine, char* text, int n) { engine.screen_write(text, n); }
-void show_prompt(Engine&) {}
-
 // Until the definitions file is read, there is nothing to read: not a failure.
 int read_definitions_file(Engine&) { return 0; }
 void save_definitions_file(Engine&) {}

@@ -12,17 +12,6 @@ namespace zelbar {
 
 class Engine;
 
-// Attributes: the start sequence of an attribute text ("bold red on blue");
-// false when its syntax is invalid. The text may be split in place.
-bool attribute_start_sequence(Engine& engine, char* text, std::string& start);
-
-// Aliases: the body of the alias with exactly this name, or nullptr.
-const std::string* find_alias_text(Engine& engine, const char* name);
-
-// Server text: lines from the receive buffer, and the prompt shown again.
-void process_server_text(Engine& engine, char* text, int n);
-void show_prompt(Engine& engine);
-
 // Start-up and shutdown: definitions file.
 // Negative when the file could not be read.
 int read_definitions_file(Engine& engine);
