@@ -1,5 +1,6 @@
 #include "console/console_connection.h"
 
+#include "input/user_input.h"
 #include "net/backend_table.h"
 
 namespace zelbar {
@@ -40,6 +41,15 @@ void ConsoleConnection::start_edit_session(const char* message, int count, bool 
 void ConsoleConnection::fatal_network_error(std::string_view text) {
   fatal_ = true;
   client_.platform().message_box(text, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+}
+
+void ConsoleConnection::select_configured_discipline() { client_.engine().input().select_configured_discipline(); }
+
+void ConsoleConnection::select_discipline(LineDisciplineKind kind) {
+  if (kind == LineDisciplineKind::PassThrough)
+    client_.engine().input().select_passthrough_discipline();
+  else
+    client_.engine().input().select_local_discipline();
 }
 
 }  // namespace zelbar
