@@ -116,6 +116,7 @@ void ConsoleApp::run_typed_lines() {
 
 // An escape sequence still unfinished after a tick was the Escape key.
 void ConsoleApp::tick() {
+  client_.tick();
   if (!keystrokes_.holding()) return;
   client_.engine().input().discipline_input(keystrokes_.expire());
   client_.flush_screen();

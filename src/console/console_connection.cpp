@@ -22,9 +22,8 @@ std::optional<std::string> ConsoleConnection::open() {
   return std::nullopt;
 }
 
-void ConsoleConnection::engine_receive(unsigned char byte) {
-  char c = static_cast<char>(byte);
-  client_.engine().engine_receive(&c, 1);
+void ConsoleConnection::engine_receive(const char* bytes, int count) {
+  client_.engine().engine_receive(bytes, count);
 }
 
 void ConsoleConnection::flush_received() { client_.engine().flush_received(true); }

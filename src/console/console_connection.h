@@ -29,7 +29,7 @@ class ConsoleConnection : public ConnectionSink {
   bool open_ended() const { return closed_ || fatal_; }
   bool fatal() const { return fatal_; }
 
-  void engine_receive(unsigned char byte) override;
+  void engine_receive(const char* bytes, int count) override;
   void flush_received() override;
   void screen_write(const char* bytes, int count) override;
   void start_edit_session(const char* message, int count, bool is_view) override;
