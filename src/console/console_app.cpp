@@ -78,7 +78,7 @@ void ConsoleApp::run_typed_lines() {
   pending_input_.erase(0, start);
 }
 
-void ConsoleApp::tick() {}
+void ConsoleApp::tick() { client_.tick(); }
 
 bool ConsoleApp::finished() const {
   if (platform_.quit_requested()) return true;

@@ -155,6 +155,7 @@ void Engine::resolve_definitions_path(const std::string& name) {
 
 void Engine::engine_start() {
   init_command_.clear();
+  control_.mark_engine_start(platform_);
   definitions_dir_ = config_.WendleDir;
   if (!definitions_dir_.empty() && definitions_dir_.back() != '/') definitions_dir_ += '/';
   parser_.create_work_strings();
