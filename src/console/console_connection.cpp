@@ -37,6 +37,17 @@ void ConsoleConnection::start_edit_session(const char* message, int count, bool 
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
 }
 
+void ConsoleConnection::select_configured_discipline() {
+  client_.engine().input().select_configured_discipline();
+}
+
+void ConsoleConnection::select_discipline(LineDisciplineKind kind) {
+  if (kind == LineDisciplineKind::Local)
+    client_.engine().input().select_local_discipline();
+  else
+    client_.engine().input().select_passthrough_discipline();
+}
+
 void ConsoleConnection::fatal_network_error(std::string_view text) {
   fatal_ = true;
   client_.platform().message_box(text, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
