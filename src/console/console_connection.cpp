@@ -53,13 +53,4 @@ void ConsoleConnection::fatal_network_error(std::string_view text) {
   client_.platform().message_box(text, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
 }
 
-void ConsoleConnection::select_configured_discipline() { client_.engine().input().select_configured_discipline(); }
-
-void ConsoleConnection::select_discipline(LineDisciplineKind kind) {
-  if (kind == LineDisciplineKind::PassThrough)
-    client_.engine().input().select_passthrough_discipline();
-  else
-    client_.engine().input().select_local_discipline();
-}
-
 }  // namespace zelbar
