@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "dialog/about_box.h"
@@ -25,6 +26,7 @@ namespace zelbar {
 namespace {
 
 constexpr int kTreeWidth = 75;  // dialog units
+constexpr int kTreeSlack = 6;
 
 SettingsPanel* make_plain_panel(const PanelContext& context, const PanelInfo& info) {
   std::string_view name = info.name;
@@ -61,6 +63,7 @@ ConfigurationDialog::ConfigurationDialog(DialogForm form, SessionConfig& config,
   outer->addLayout(make_buttons());
 
   build_panels(sessions);
+  fit_tree_to_items();
   refresh_controls();
   tree_->setCurrentItem(tree_->topLevelItem(0));  // "Session"
   show_selected_panel();
@@ -74,7 +77,6 @@ QWidget* ConfigurationDialog::make_tree_column() {
   tree_->setRootIsDecorated(true);
   tree_->setDragEnabled(false);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree_->setFixedWidth(dialog_units_x(*tree_, kTreeWidth));
   auto* column = new QWidget;
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -118,6 +120,18 @@ void ConfigurationDialog::build_panels(StoredSessions* sessions) {
       add_panel(make_plain_panel(context, info));
     }
   }
+}
+
+// At least its usual width, and as wide as its longest item.
+void ConfigurationDialog::fit_tree_to_items() {
+  int items = 0;
+  for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+    int depth = (*it)->parent() != nullptr ? 2 : 1;  // the root is decorated
+    items = std::max(items, depth * tree_->indentation() +
+                                tree_->fontMetrics().horizontalAdvance((*it)->text(0)));
+  }
+  items += 2 * tree_->frameWidth() + dialog_units_x(*tree_, kTreeSlack);
+  tree_->setFixedWidth(std::max(dialog_units_x(*tree_, kTreeWidth), items));
 }
 
 // A child goes under the last top-level item, which is then expanded.

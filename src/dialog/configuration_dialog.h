@@ -44,6 +44,7 @@ class ConfigurationDialog : public QDialog {
   QWidget* make_tree_column();
   QLayout* make_buttons();
   void build_panels(StoredSessions* sessions);
+  void fit_tree_to_items();
   void add_panel(SettingsPanel* panel);
   void refresh_controls();
   void show_selected_panel();

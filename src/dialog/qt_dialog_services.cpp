@@ -44,8 +44,11 @@ void QtDialogServices::show_stop_box(QWidget* parent, std::string_view text, std
 }
 
 std::optional<FontChoice> QtDialogServices::choose_font(QWidget* parent, const FontRequest& request) {
-  QFontDialog chooser(initial_font(request), parent);
+  // The family list is made again only when the current font is set, so the
+  // fixed-pitch limit goes first.
+  QFontDialog chooser(parent);
   chooser.setOptions(QFontDialog::MonospacedFonts);
+  chooser.setCurrentFont(initial_font(request));
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;
   return chosen_font(chooser.selectedFont(), request);
 }

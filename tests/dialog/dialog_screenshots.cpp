@@ -3,6 +3,7 @@
 // look at (labels readable, nothing clipped or overlapping). Not a test.
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -39,6 +40,23 @@ void save_panels(DialogForm form, SessionConfig& config, StoredSessions* session
   }
 }
 
+// The desktop's choosers, as the panels open them: pictured, then cancelled.
+void save_choosers(const SessionConfig& config, const QDir& dir) {
+  QtDialogServices services;
+  auto picture_next_modal = [&dir](const QString& name) {
+    QTimer::singleShot(200, [&dir, name] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        box->grab().save(dir.filePath(name + QStringLiteral(".png")));
+        box->close();
+      }
+    });
+  };
+  picture_next_modal(QStringLiteral("font-chooser"));
+  services.choose_font(nullptr, font_request(config));
+  picture_next_modal(QStringLiteral("colour-chooser"));
+  services.choose_colour(nullptr, config.Colour[5]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +77,8 @@ int main(int argc, char** argv) {
   StoredSessions sessions(store, settings);
   save_panels(DialogForm::kStartup, config, &sessions, dir, QStringLiteral("startup"));
   save_panels(DialogForm::kReconfiguration, config, nullptr, dir, QStringLiteral("reconfiguration"));
+
+  save_choosers(config, dir);
 
   AboutBox about(nullptr);
   save(about, dir, QStringLiteral("about"));
