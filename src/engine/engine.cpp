@@ -22,7 +22,12 @@ bool readable_and_writable(const std::string& path) { return access(path.c_str()
 }  // namespace
 
 Engine::Engine(Platform& platform, const SessionConfig& config)
-    : platform_(platform), config_(config), parser_(strings_), input_(std::make_unique<UserInput>(*this)) {
+    : platform_(platform),
+      config_(config),
+      parser_(strings_),
+      variables_(strings_),
+      evaluator_(strings_),
+      input_(std::make_unique<UserInput>(*this)) {
   input_hooks_ = input_.get();
 }
 

@@ -11,10 +11,12 @@
 #include <string_view>
 
 #include "defs/dyn_string.h"
+#include "defs/variables.h"
 #include "editsession/edit_sessions.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/word_delimiters.h"
+#include "eval/evaluator.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -116,6 +118,8 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  Variables& variables() { return variables_; }
+  Evaluator& evaluator() { return evaluator_; }
   EditSessions& edit_sessions() { return edit_sessions_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
@@ -156,6 +160,8 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Variables variables_;
+  Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;
   EditSessions edit_sessions_{*this};
 };

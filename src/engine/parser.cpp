@@ -9,6 +9,8 @@
 #include "engine/command_table.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
+#include "engine/substitution.h"
+#include "eval/evaluate.h"
 
 namespace zelbar {
 

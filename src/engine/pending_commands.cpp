@@ -53,7 +53,6 @@ void command_send(Engine& engine, char*) { not_available(engine); }
 void command_separator(Engine& engine, char*) { not_available(engine); }
 void command_stop(Engine& engine, char*) { not_available(engine); }
 void command_time(Engine& engine, char*) { not_available(engine); }
-void command_var(Engine& engine, char*) { not_available(engine); }
 void command_while(Engine& engine, char*) { not_available(engine); }
 void command_write(Engine& engine, char*) { not_available(engine); }
 

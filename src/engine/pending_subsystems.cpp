@@ -6,27 +6,13 @@
 
 namespace zelbar {
 
-void push_param_frame(Engine&) {}
-void pop_param_frame(Engine&) {}
-char* set_params_from_words(Engine&, char* text) { return text; }
-bool substitute_params(Engine&, DynString&, const char*) { return false; }
-bool substitute_vars(Engine&, DynString&, const char*) { return false; }
+// Until the automap exists, nothing has been walked.
+std::string map_text(Engine&) { return std::string(); }
 
-void evaluate_only(Engine& engine, char*&) { engine.engine_error() = kErrorNotCompleted; }
-std::int32_t evaluate_to_number(Engine& engine, char*&) {
-  engine.engine_error() = kErrorNotCompleted;
-  return 0;
-}
-
-const char* read_simple_argument(Engine& engine, char* text, DynString&, const char* command) {
-  if (*skip_space_chars(text) != '(') {
-    unescape_text(text);
-    return text;
-  }
-  engine.engine_error() = kErrorNotCompleted;
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-  return nullptr;
+// Until markers and attributes exist, only the empty attribute is known.
+bool attribute_start_sequence(Engine&, char* text, std::string& start) {
+  start.clear();
+  return *skip_space_chars(text) == 0;
 }
 
 const std::string* find_alias_text(Engine&, const char*) { return nullptr; }

@@ -12,22 +12,12 @@ namespace zelbar {
 
 class Engine;
 
-// Substitution: parameter frames and the two substitution families.
-void push_param_frame(Engine& engine);
-void pop_param_frame(Engine& engine);
-char* set_params_from_words(Engine& engine, char* text);
-// Return true when they wrote a substituted text into target.
-bool substitute_params(Engine& engine, DynString& target, const char* text);
-bool substitute_vars(Engine& engine, DynString& target, const char* text);
+// Automap: the steps walked, oldest first, as the evaluator's "map" reads them.
+std::string map_text(Engine& engine);
 
-// Expressions: the cursor starts after the opening parenthesis and ends where
-// evaluation stopped.
-void evaluate_only(Engine& engine, char*& cursor);
-std::int32_t evaluate_to_number(Engine& engine, char*& cursor);
-// The argument of a "{text|(expr)}" command: a plain text unescaped in place,
-// or the expression's value in `result`. nullptr after "#command: " and the
-// error report.
-const char* read_simple_argument(Engine& engine, char* text, DynString& result, const char* command);
+// Attributes: the start sequence of an attribute text ("bold red on blue");
+// false when its syntax is invalid. The text may be split in place.
+bool attribute_start_sequence(Engine& engine, char* text, std::string& start);
 
 // Aliases: the body of the alias with exactly this name, or nullptr.
 const std::string* find_alias_text(Engine& engine, const char* name);
