@@ -6,6 +6,7 @@
 
 #include "deffile/definitions_file.h"
 #include "defs/text_utils.h"
+#include "defs/variables.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
 
@@ -37,6 +38,46 @@ void engine_setting_lines(Engine& engine, std::string& text) {
   if (delay_buffer_size(engine) != 0) add_line(text, "#setvar buffer=" + std::to_string(delay_buffer_size(engine)));
 }
 
+// Numeric variables share one "#(...)" line; each text variable has its own.
+class NumberList {
+ public:
+  explicit NumberList(std::string& text) : text_(text) {}
+  ~NumberList() {
+    if (!line_.empty()) add_line(text_, line_ + ")");
+  }
+  void add(const std::string& name, std::int32_t value) {
+    line_ += line_.empty() ? "#(" : ", ";
+    line_ += "@" + name + " = " + std::to_string(value);
+  }
+
+ private:
+  std::string& text_;
+  std::string line_;
+};
+
+void text_variable_line(std::string& text, const std::string& name, const DynString& value) {
+  if (value.length() > 0) add_line(text, "#($" + name + " = \"" + escape_text(value.view()) + "\")");
+}
+
+void variable_lines(Engine& engine, std::string& text) {
+  Variables& vars = engine.variables();
+  {
+    NumberList numbers(text);
+    for (int i = Variables::kFirstNumbered; i < 0; ++i)
+      if (*vars.number_at(i) != 0) numbers.add(std::to_string(i), *vars.number_at(i));
+  }
+  for (int i = Variables::kFirstNumbered; i < 0; ++i) text_variable_line(text, std::to_string(i), *vars.text_at(i));
+  {
+    NumberList numbers(text);
+    vars.for_each_ascending(VariableKind::Number, [&](Variables::Node& node) {
+      if (node.payload.number != 0) numbers.add(node.name, node.payload.number);
+    });
+  }
+  vars.for_each_ascending(VariableKind::Text, [&](Variables::Node& node) {
+    if (!Variables::is_protected_name(node.name)) text_variable_line(text, node.name, node.payload.text);
+  });
+}
+
 void option_lines(Engine& engine, std::string& text) {
   std::string line;
   for (int i = 0; i < kOptionCount; ++i) {
@@ -54,10 +95,11 @@ std::string definitions_text(Engine& engine) {
   header_lines(engine, text);
   delimiter_line(engine, text);
   engine_setting_lines(engine, text);
+  variable_lines(engine, text);
   option_lines(engine, text);
   return text;
 }
 
-void clear_definitions_for_load(Engine&) {}
+void clear_definitions_for_load(Engine& engine) { engine.variables().reset(); }
 
 }  // namespace zelbar
