@@ -8,6 +8,7 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/command_table.h"
+#include "engine/control_state.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
 #include "engine/substitution.h"
@@ -230,7 +231,7 @@ void run_line(Engine& engine, char* text, bool silent) {
 void run_typed_line(Engine& engine, char* text) {
   engine.engine_error() = kErrorNone;
   record_typed_line(engine, text);
-  run_line(engine, text, true);
+  if (!send_verbatim_typed_line(engine, text)) run_line(engine, text, true);
   engine.history_depth() = 0;
 }
 
