@@ -28,7 +28,7 @@ std::string double_backslashes_of_typed_line(std::string_view line) {
 
 void Client::type_line(std::string_view line) {
   std::string text = double_backslashes_of_typed_line(line);
-  run_typed_line(engine_, text.data());
+  run_typed_line(engine_, text.data(), line);
 }
 
 void Client::tick() { fire_due_labels(engine_); }
