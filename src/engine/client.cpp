@@ -21,7 +21,7 @@ void Client::start(bool connected) {
 
 void Client::type_line(std::string_view line) {
   std::string text = double_typed_backslashes(line, engine_.separator());
-  run_typed_line(engine_, text.data());
+  run_typed_line(engine_, text.data(), line);
 }
 
 // A line from a source other than the keyboard (zelbar-cli's piped input)
@@ -35,7 +35,7 @@ void Client::submit_line(std::string_view line) {
   std::string text = double_typed_backslashes(line, engine_.separator());
   std::string for_history = text;
   engine_.prompt_status() = 1;
-  run_typed_line(engine_, text.data());
+  run_typed_line(engine_, text.data(), line);
   history_enter(engine_, for_history);
   show_prompt(engine_);
 }
