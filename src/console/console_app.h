@@ -3,13 +3,20 @@
 // every 100 ms.
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/cli_options.h"
+#include "console/console_connection.h"
 #include "console/console_platform.h"
+#include "console/keystroke_splitter.h"
+#include "console/raw_terminal.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
+#include "console/tty_cursor.h"
 #include "engine/client.h"
 #include "platform/posix_services.h"
 
@@ -21,13 +28,19 @@ class ConsoleApp {
   ConsoleApp(const ConsoleApp&) = delete;
   ConsoleApp& operator=(const ConsoleApp&) = delete;
 
-  // Runs until the input ends (offline), the server closes, or "#quit".
+  // Connects when a host is configured, then runs until the input ends
+  // (offline), the server closes, or "#quit". Returns the exit status.
   int run();
 
  private:
   static constexpr int kTickMilliseconds = 100;
 
+  static TerminalSize terminal_size_of(const CliOptions& options, const SessionConfig& config);
   void read_standard_input();
+  // Standard input on a terminal: raw mode, and every key through the
+  // current line discipline.
+  void take_the_terminal();
+  void type_keystrokes(std::string_view bytes);
   void run_typed_lines();
   void tick();
   bool finished() const;
@@ -37,10 +50,17 @@ class ConsoleApp {
   ConsolePlatform platform_;
   StdoutScreen screen_;
   Client client_;
+  ConsoleConnection connection_;
   std::unique_ptr<TerminalEditor> editor_;
   bool connected_ = false;
   bool input_ended_ = false;
   std::string pending_input_;
+  bool interactive_ = false;
+  bool terminated_ = false;
+  std::unique_ptr<RawTerminal> raw_terminal_;
+  std::unique_ptr<TerminationSignals> signals_;
+  KeystrokeSplitter keystrokes_;
+  TtyCursor tty_cursor_{STDOUT_FILENO};
 };
 
 }  // namespace zelbar

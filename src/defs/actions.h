@@ -1,0 +1,81 @@
+// Actions and prompts: triggers on server lines and on prompt candidates.
+// Both are ordered lists of the same node; only the first definition of a
+// list that matches a text runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "defs/ordered_list.h"
+#include "defs/patterns.h"
+#include "defs/patterns_index.h"
+
+namespace zelbar {
+
+enum ActionKind : std::int32_t { kActionPlain = 0, kActionRegex = 1 };
+
+struct ActionNode {
+  std::unique_ptr<ActionNode> next;
+  std::string command;  // as typed after the "="
+  std::string label;
+  std::int32_t active = 1;
+  // The pattern and what is prepared from it: change them through
+  // ActionList::set_pattern, which keeps the list's index current.
+  std::int32_t kind = kActionPlain;
+  std::string pattern;    // as typed, not unescaped
+  RegexPattern compiled;  // kind regex only
+  ActionPattern plain;    // kind plain only: the pattern prepared for matching
+
+  char kind_char() const { return kind == kActionRegex ? '%' : '>'; }
+  char state_char() const { return active ? '+' : '-'; }
+};
+
+class ActionList {
+ public:
+  using Position = OrderedList<ActionNode>::Position;
+
+  Position by_label(std::string_view label);
+  Position by_pattern(std::string_view pattern);
+  ActionNode* insert(std::unique_ptr<ActionNode> node, int nice);
+  void remove(Position position);
+  void clear();
+  // Replaces the pattern of a node of this list (or of one about to be inserted).
+  void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
+  ActionNode* first() const { return list_.first(); }
+  int size() const { return size_; }
+  bool empty() const { return list_.empty(); }
+
+  // The first active definition that matches the text, with its captures.
+  ActionNode* first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets);
+
+ private:
+  void rebuild_index();
+
+  OrderedList<ActionNode> list_;
+  int size_ = 0;
+  // The list in order, and the literal keys of its patterns (none for
+  // regular expressions and patterns with variable forms: always tried).
+  std::vector<ActionNode*> nodes_;
+  LiteralIndex literals_;
+  bool index_stale_ = true;
+  std::vector<std::uint64_t> candidates_;
+};
+
+// The two lists and the counter of anonymous labels.
+class Actions {
+ public:
+  ActionList& actions() { return actions_; }
+  ActionList& prompts() { return prompts_; }
+  // The next free numeric label for an anonymous action.
+  std::string next_anonymous_label();
+
+ private:
+  ActionList actions_;
+  ActionList prompts_;
+  std::int64_t anonymous_counter_ = 0;
+};
+
+}  // namespace zelbar
