@@ -4,7 +4,7 @@
 #include "deffile/definitions_file.h"
 #include "defs/text_utils.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
+#include "defs/key_binding_commands.h"
 
 namespace zelbar {
 
@@ -56,7 +56,7 @@ void command_load(Engine& engine, char* argument) {
   }
   int result = load_definitions(engine);
   if (result < 0) {
-    reset_key_bindings_to_defaults(engine);
+    reset_key_bindings(engine);
     engine.mem() = 1048576;
     engine.screen_print("#emergency loaded default settings.\r\n");
   } else if (result == 1 && engine.option(kOptionInfo)) {

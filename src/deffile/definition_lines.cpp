@@ -5,10 +5,18 @@
 #include <string>
 
 #include "deffile/definitions_file.h"
+#include "defs/actions.h"
+#include "defs/aliases.h"
+#include "defs/attributes.h"
+#include "defs/key_binding_commands.h"
+#include "defs/key_bindings.h"
+#include "defs/markers.h"
 #include "defs/text_utils.h"
+#include "input/history_ring.h"
+#include "input/user_input.h"
+#include "input/word_ring.h"
 #include "defs/variables.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 
 namespace zelbar {
 
@@ -78,6 +86,54 @@ void variable_lines(Engine& engine, std::string& text) {
   });
 }
 
+void alias_lines(Engine& engine, std::string& text) {
+  engine.aliases().table().for_each_ascending(
+      [&](AliasTable::Node& node) { add_line(text, "#alias " + escape_text(node.name) + "=" + node.payload); });
+}
+
+void action_lines(const char* command, ActionList& list, std::string& text) {
+  for (ActionNode* a = list.first(); a; a = a->next.get())
+    add_line(text, std::string(command) + " " + a->kind_char() + a->state_char() + a->label + " " + a->pattern + "=" +
+                       a->command);
+}
+
+void marker_lines(Engine& engine, std::string& text) {
+  for (MarkerNode* m = engine.markers().first(); m; m = m->next.get())
+    add_line(text, std::string("#mark ") + (m->anchored() ? "^" : "") + escape_text(m->pattern()) + "=" +
+                       describe_attribute(m->attribute()));
+}
+
+// Oldest first: from the slot after the next free one round to the newest.
+void history_lines(Engine& engine, std::string& text) {
+  if (!engine.option(kOptionHistory)) return;
+  const HistoryRing& ring = engine.input().history();
+  for (int i = 1; i < HistoryRing::kSlots; ++i) {
+    const auto& slot = ring.slot(ring.next() + i);
+    if (slot && !slot->empty()) add_line(text, "#put " + escape_text(*slot));
+  }
+}
+
+constexpr std::size_t kWordLineLimit = 80;
+
+void word_lines(Engine& engine, std::string& text) {
+  if (!engine.option(kOptionWords)) return;
+  std::string line = "#add";
+  for (std::string_view word : engine.input().words().words_oldest_first()) {
+    std::string escaped = escape_text(word);
+    if (line.size() > 4 && line.size() + escaped.size() + 1 >= kWordLineLimit) {
+      add_line(text, line);
+      line = "#add";
+    }
+    line += " " + escaped;
+  }
+  if (line.size() > 4) add_line(text, line);
+}
+
+void binding_lines(Engine& engine, std::string& text) {
+  for (KeyBinding* b = engine.input().bindings().first(); b; b = b->next.get())
+    add_line(text, "#bind " + b->name + " " + key_sequence_text(b->sequence) + "=" + binding_action_text(*b));
+}
+
 void option_lines(Engine& engine, std::string& text) {
   std::string line;
   for (int i = 0; i < kOptionCount; ++i) {
@@ -95,11 +151,24 @@ std::string definitions_text(Engine& engine) {
   header_lines(engine, text);
   delimiter_line(engine, text);
   engine_setting_lines(engine, text);
+  alias_lines(engine, text);
+  action_lines("#action", engine.actions().actions(), text);
+  action_lines("#prompt", engine.actions().prompts(), text);
+  marker_lines(engine, text);
   variable_lines(engine, text);
+  history_lines(engine, text);
+  word_lines(engine, text);
+  binding_lines(engine, text);
   option_lines(engine, text);
   return text;
 }
 
-void clear_definitions_for_load(Engine& engine) { engine.variables().reset(); }
+void clear_definitions_for_load(Engine& engine) {
+  engine.aliases().clear();
+  engine.actions().actions().clear();
+  engine.actions().prompts().clear();
+  engine.markers().clear();
+  engine.variables().reset();
+}
 
 }  // namespace zelbar

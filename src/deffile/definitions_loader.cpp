@@ -81,7 +81,9 @@ int load_definitions(Engine& engine, bool quiet_when_missing) {
   engine.nice_value() = 0;  // definitions keep the file's order
   engine.options().set(kOptionInfo, false);
   clear_definitions_for_load(engine);
+  engine.loading_definitions() = true;
   ReadOutcome outcome = run_file_lines(engine, file, path);
+  engine.loading_definitions() = false;
   int result = 1;
   if (engine.engine_error() != kErrorNone) {
     result = -1;

@@ -8,7 +8,6 @@
 #include "defs/text_utils.h"
 #include "defs/variables.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
 #include "logs/logs.h"
 
