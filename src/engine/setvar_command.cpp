@@ -8,6 +8,8 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
+#include "eval/evaluate.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -39,13 +41,7 @@ void list_limits(Engine& engine) {
 
 // Reads the value after "=": an expression in parentheses or an integer.
 bool read_value(Engine& engine, char* text, std::int32_t& value) {
-  if (*text == '(') {
-    engine.engine_error() = kErrorNone;
-    char* cursor = text + 1;
-    value = evaluate_to_number(engine, cursor);
-    if (engine.engine_error() == kErrorNone && *cursor != ')') engine.engine_error() = kErrorMissingRightParen;
-    return engine.engine_error() == kErrorNone;
-  }
+  if (*text == '(') return evaluate_number_in_parens(engine, text, value);
   value = static_cast<std::int32_t>(std::strtol(text, nullptr, 0));
   return true;
 }

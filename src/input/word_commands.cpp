@@ -6,7 +6,7 @@
 #include "defs/text_utils.h"
 #include "engine/commands.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
+#include "eval/text_argument.h"
 #include "input/history.h"
 #include "input/user_input.h"
 

@@ -1,0 +1,129 @@
+#include "eval/text_argument.h"
+
+#include <cstring>
+#include <limits>
+
+#include "defs/engine_error.h"
+#include "defs/text_utils.h"
+#include "engine/engine.h"
+#include "eval/evaluate.h"
+
+namespace zelbar {
+
+namespace {
+
+bool fail_argument(Engine& engine, const char* command, int code) {
+  if (code != kErrorNone) engine.engine_error() = code;
+  engine.print_message("#%s: ", command);
+  engine.report_error();
+  return false;
+}
+
+// One part of the line range: a number, or `empty_value` when the part is empty.
+bool read_range_part(Engine& engine, char*& cursor, std::int32_t empty_value, bool empty_here,
+                     std::int32_t& value) {
+  if (empty_here) {
+    value = empty_value;
+    return true;
+  }
+  int kind = evaluate_to_number(engine, value, cursor);
+  if (kind == kEvalFailed) return false;
+  if (kind != kEvalNumber) {
+    engine.engine_error() = kErrorNumericExpected;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_text_argument(Engine& engine, char* argument, DynString& result, const char* command,
+                        bool numbers_allowed, TextArgument& out) {
+  out = TextArgument{};
+  char* text = argument;
+  char* p = skip_space_chars(argument);
+  if (*p == '<' || *p == '!') {
+    out.mode = *p;
+    text = p = skip_space_chars(p + 1);
+  }
+  if (*p != '(') {
+    unescape_text(text);
+    out.text = text;
+    return true;
+  }
+  char* cursor = p + 1;
+  int kind = evaluate_to_string(engine, result, cursor);
+  if (kind == kEvalFailed) return fail_argument(engine, command, kErrorNone);
+  if (kind == kEvalNumber && !numbers_allowed) return fail_argument(engine, command, kErrorStringExpected);
+  char separator = engine.separator();
+  if (*cursor == separator) {
+    ++cursor;
+    bool empty_start = *cursor == separator || *cursor == ')';
+    if (!read_range_part(engine, cursor, 1, empty_start, out.start)) return fail_argument(engine, command, kErrorNone);
+    if (*cursor == separator) {
+      ++cursor;
+      bool empty_end = *cursor == ')';
+      if (!read_range_part(engine, cursor, std::numeric_limits<std::int32_t>::max(), empty_end, out.end))
+        return fail_argument(engine, command, kErrorNone);
+    }
+  }
+  if (*cursor != ')') return fail_argument(engine, command, kErrorMissingRightParen);
+  if (out.end != 0 && out.start == 0) out.start = 1;
+  out.text = result.c_str();
+  return true;
+}
+
+const char* read_simple_argument(Engine& engine, char* argument, DynString& result, const char* command) {
+  char* p = skip_space_chars(argument);
+  if (*p != '(') {
+    unescape_text(argument);
+    return argument;
+  }
+  char* cursor = p + 1;
+  if (evaluate_to_string(engine, result, cursor) == kEvalFailed) {
+    fail_argument(engine, command, kErrorNone);
+    return nullptr;
+  }
+  if (*cursor != ')') {
+    fail_argument(engine, command, kErrorMissingRightParen);
+    return nullptr;
+  }
+  return result.c_str();
+}
+
+// --- Files and programs -------------------------------------------------------------------
+
+bool TextSource::open(char mode, const char* name) {
+  close();
+  pipe_ = mode == '!';
+  // Running the user's own command through the shell is what "!" is for.
+  file_ = pipe_ ? ::popen(name, "r") : std::fopen(name, "r");
+  return file_ != nullptr;
+}
+
+void TextSource::read_lines(std::int32_t start, std::int32_t end,
+                            const std::function<bool(std::string_view)>& take) {
+  if (!file_) return;
+  char line[kLineLimit + 1];
+  for (std::int64_t number = 1; std::fgets(line, sizeof line, file_); ++number) {
+    if (end > 0 && number > end) break;
+    if (start > 0 && number < start) continue;
+    std::size_t n = std::strlen(line);
+    if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
+      line[n - 2] = '\n';
+      line[--n] = 0;
+    }
+    if (!take(std::string_view(line, n))) break;
+  }
+}
+
+void TextSource::close() {
+  if (!file_) return;
+  if (pipe_)
+    ::pclose(file_);
+  else
+    std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace zelbar

@@ -1,0 +1,170 @@
+// What the user does with the content: moving the view through the
+// scrollback, selecting by characters, words or lines, and copying the
+// selection or the whole history as plain text with CR LF line ends.
+#include <algorithm>
+#include <string>
+
+#include "terminal/terminal.h"
+
+namespace zelbar {
+
+void Terminal::clear_selection() {
+  selection_state_ = SelectionState::NONE;
+  selection_start_ = selection_end_ = screen_top_ * (cols_ + 1);
+}
+
+void Terminal::terminal_clear_selection() {
+  clear_selection();
+  terminal_refresh();
+}
+
+void Terminal::clear_selection_if_touched(int from, int to) {
+  if (from < selection_end_ && selection_start_ < to) clear_selection();
+}
+
+void Terminal::terminal_scroll_view(int origin, int lines) {
+  if (rows_ <= 0) return;
+  const long long base = origin < 0 ? screen_top_ : origin == 0 ? view_top_ : oldest_line_;
+  view_top_ = static_cast<int>(std::clamp<long long>(base + lines, oldest_line_, screen_top_));
+  report_scrollbar();
+  terminal_refresh();
+}
+
+// The cell under the pointer, from view coordinates that may lie outside
+// the window while the pointer is captured.
+int Terminal::pointer_position(int column, int row) const {
+  row = std::clamp(row, 0, rows_ - 1);
+  if (column < 0) {
+    if (row > 0) {
+      --row;
+      column = cols_ - 1;
+    } else {
+      column = 0;
+    }
+  } else if (column >= cols_) {
+    column = cols_ - 1;
+  }
+  const int content_row = view_top_ + row;
+  if (cell_line_size(row_cells(content_row)[cols_]) != LINE_NORMAL) column /= 2;
+  return cell_position(content_row, column);
+}
+
+void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row) {
+  if (rows_ <= 0) return;
+  const int point = pointer_position(column, row);
+  const bool select = button == PointerButton::SELECT;
+  const bool extend = button == PointerButton::EXTEND;
+  const bool click = action == PointerAction::CLICK || action == PointerAction::DOUBLE_CLICK ||
+                     action == PointerAction::TRIPLE_CLICK;
+  if (select && action == PointerAction::CLICK) {
+    clear_selection();
+    selection_state_ = SelectionState::ABOUT_TO_SELECT;
+    selection_mode_ = SelectionMode::BY_CHAR;
+    selection_anchor_ = point;
+  } else if (select && click) {
+    clear_selection();
+    selection_mode_ = action == PointerAction::DOUBLE_CLICK ? SelectionMode::BY_WORD : SelectionMode::BY_LINE;
+    selection_state_ = SelectionState::DRAGGING;
+    selection_anchor_ = selection_start_ = point;
+    selection_end_ = point + 1;
+    widen_selection();
+  } else if ((select && action == PointerAction::DRAG) || (extend && action != PointerAction::RELEASE)) {
+    if (selection_state_ == SelectionState::ABOUT_TO_SELECT && point == selection_anchor_) return;
+    extend_selection(button, action, point);
+  } else if ((select || extend) && action == PointerAction::RELEASE) {
+    if (selection_state_ == SelectionState::DRAGGING) {
+      copy_cells_to_clipboard(selection_start_, selection_end_);
+      selection_state_ = SelectionState::SELECTED;
+    } else {
+      clear_selection();  // a click without movement selects nothing
+    }
+  } else if (button == PointerButton::PASTE && click) {
+    paste_clipboard();
+  }
+  terminal_refresh();
+}
+
+void Terminal::extend_selection(PointerButton button, PointerAction action, int point) {
+  const bool click = action != PointerAction::DRAG;
+  if (button == PointerButton::EXTEND && click && selection_state_ == SelectionState::SELECTED) {
+    // The end nearer the pointer moves.
+    const bool nearer_start = (point - selection_start_) < (selection_end_ - selection_start_) / 2;
+    selection_anchor_ = nearer_start ? selection_end_ - 1 : selection_start_;
+  } else if (selection_state_ != SelectionState::ABOUT_TO_SELECT &&
+             selection_state_ != SelectionState::DRAGGING) {
+    selection_anchor_ = point;
+  }
+  selection_state_ = SelectionState::DRAGGING;
+  if (point < selection_anchor_) {
+    selection_start_ = point;
+    selection_end_ = selection_anchor_ + 1;
+  } else {
+    selection_start_ = selection_anchor_;
+    selection_end_ = point + 1;
+  }
+  widen_selection();
+}
+
+void Terminal::widen_selection() {
+  selection_start_ = widen_end(selection_start_, false);
+  selection_end_ = widen_end(selection_end_ - 1, true) + 1;
+}
+
+int Terminal::widen_end(int p, bool forwards) const {
+  const int row = p / stride();
+  const int row_start = row * stride();
+  const int end_cell = row_start + cols_;
+  const Cell* cells = row_cells(row);
+  auto char_at = [&](int position) { return cell_char(cells[position - row_start]); };
+  switch (selection_mode_) {
+    case SelectionMode::BY_CHAR: {
+      if (row_wrapped(row)) return p;
+      int q = end_cell;
+      while (q > row_start && char_at(q - 1) == ' ') --q;
+      if (q == end_cell) q = end_cell - 1;
+      if (p < q) return p;
+      return forwards ? end_cell - 1 : q;
+    }
+    case SelectionMode::BY_WORD: {
+      const std::int16_t k = word_class_[char_at(p)];
+      if (forwards) {
+        while (p + 1 <= end_cell && word_class_[char_at(p + 1)] == k) ++p;
+      } else {
+        while (p - 1 >= row_start && word_class_[char_at(p - 1)] == k) --p;
+      }
+      return p;
+    }
+    case SelectionMode::BY_LINE: return forwards ? end_cell - 1 : row_start;
+  }
+  return p;
+}
+
+// Rows that do not wrap lose their trailing spaces and end in CR LF when the
+// range goes past their text; wrapped rows are copied whole without a break.
+void Terminal::copy_cells_to_clipboard(int from, int to) {
+  to = std::min(to, total_rows() * stride());
+  std::string text;
+  for (int p = std::max(from, 0); p < to;) {
+    const int row = p / stride();
+    const int row_start = row * stride();
+    const int end_cell = row_start + cols_;
+    const Cell* cells = row_cells(row);
+    int trimmed = end_cell;
+    bool line_break = false;
+    if (!row_wrapped(row)) {
+      while (trimmed > p && cell_char(cells[trimmed - 1 - row_start]) == ' ') --trimmed;
+      line_break = trimmed < to;
+    }
+    for (int q = p; q < trimmed && q < to; ++q) text.push_back(static_cast<char>(cell_char(cells[q - row_start])));
+    if (line_break) text += "\r\n";
+    p = row_start + stride();
+  }
+  platform_.window_write_clipboard(text);
+}
+
+void Terminal::terminal_copy_all() {
+  if (rows_ <= 0) return;
+  copy_cells_to_clipboard(cell_position(oldest_line_, 0), cursor_position());
+}
+
+}  // namespace zelbar

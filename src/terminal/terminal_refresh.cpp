@@ -1,0 +1,129 @@
+// Painting: the cells the window should show are compared with the cells it
+// shows, and only the runs that differ are drawn. Also the blink clock and
+// invalidation of what the window lost.
+#include <algorithm>
+
+#include "terminal/terminal.h"
+
+namespace zelbar {
+
+void Terminal::terminal_refresh() {
+  if (rows_ <= 0) return;
+  DrawContext* context = platform_.window_begin_draw();
+  if (context == nullptr) return;
+  if ((key_since_update_ && config_.ScrollOnKey) || (output_since_update_ && config_.ScrollOnDisp)) {
+    key_since_update_ = output_since_update_ = false;
+    view_top_ = screen_top_;
+    report_scrollbar();
+  }
+  const Cell cursor = cursor_bits();
+  const int cursor_row_in_view = cursor_y_ + (screen_top_ - view_top_);
+  for (int r = 0; r < rows_; ++r) {
+    compute_wanted_row(r, cursor, cursor_row_in_view);
+    paint_row(context, r);
+  }
+  platform_.window_place_caret(cursor_x_, cursor_row_in_view);
+  platform_.window_end_draw(context);
+}
+
+Cell Terminal::cursor_bits() const {
+  if (!cursor_visible_) return 0;
+  if (!has_focus_) return ATTR_CURSOR_UNFOCUSED;
+  return (cursor_blink_on_ || !config_.BlinkCur) ? ATTR_CURSOR_FOCUSED : 0;
+}
+
+void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
+  const int row = view_top_ + r;
+  const Cell* cells = row_cells(row);
+  Cell* wanted = &wanted_cells_[static_cast<std::size_t>(r) * stride()];
+  const Cell line_size = cells[cols_] & ATTR_LINE_SIZE;
+  const int row_position = cell_position(row, 0);
+  const bool hide_blinking = text_blinks_ && has_focus_ && text_blink_on_;
+  for (int x = 0; x <= cols_; ++x) {
+    Cell cell = cells[x];
+    const int position = row_position + x;
+    if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
+    if (reverse_video_) cell ^= ATTR_REVERSE;
+    if (r == cursor_row_in_view && x == cursor_x_) cell |= cursor;
+    cell |= line_size;
+    if (text_blinks_) {
+      if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
+      cell &= ~ATTR_BLINK;
+    }
+    wanted[x] = cell;
+  }
+}
+
+// Draws the maximal runs of changed cells sharing their attribute bits,
+// each at most kMaxDrawRun long, then takes the row as shown.
+void Terminal::paint_row(DrawContext* context, int r) {
+  const std::size_t base = static_cast<std::size_t>(r) * stride();
+  const Cell* wanted = &wanted_cells_[base];
+  Cell* shown = &shown_cells_[base];
+  const int line_size = cell_line_size(wanted[cols_]);
+  unsigned char text[kMaxDrawRun];
+  int run_start = 0, run_length = 0;
+  Cell run_attr = 0;
+  auto draw = [&] {
+    if (run_length > 0)
+      platform_.window_draw_text(context, run_start, r, text, run_length, run_attr, line_size);
+    run_length = 0;
+  };
+  for (int x = 0; x < cols_; ++x) {
+    const Cell cell = wanted[x];
+    if (cell == shown[x]) {
+      draw();
+      continue;
+    }
+    const Cell attr = cell & ~CELL_CHAR;
+    if (run_length > 0 && (attr != run_attr || run_length == kMaxDrawRun)) draw();
+    if (run_length == 0) {
+      run_start = x;
+      run_attr = attr;
+    }
+    text[run_length++] = cell_char(cell);
+  }
+  draw();
+  std::copy(wanted, wanted + stride(), shown);
+}
+
+void Terminal::terminal_invalidate_all() {
+  std::fill(shown_cells_.begin(), shown_cells_.end(), ATTR_INVALID);
+}
+
+void Terminal::terminal_invalidate_rect(int left, int top, int right, int bottom, int cell_width,
+                                        int cell_height) {
+  if (rows_ <= 0 || cell_width <= 0 || cell_height <= 0 || right <= left || bottom <= top) return;
+  const int first_column = std::max(left, 0) / cell_width;
+  const int last_column = (right - 1) / cell_width;
+  const int first_row = std::max(top, 0) / cell_height;
+  const int last_row = std::min((bottom - 1) / cell_height, rows_ - 1);
+  for (int r = first_row; r <= last_row; ++r) {
+    const bool sized = cell_line_size(row_cells(view_top_ + r)[cols_]) != LINE_NORMAL;
+    const int a = sized ? first_column / 2 : first_column;
+    const int b = std::min(sized ? last_column / 2 + 1 : last_column, cols_ - 1);
+    Cell* shown = &shown_cells_[static_cast<std::size_t>(r) * stride()];
+    for (int x = a; x <= b; ++x) shown[x] = ATTR_INVALID;
+  }
+}
+
+void Terminal::terminal_blink_tick(bool force_cursor_on) {
+  const std::int64_t now = platform_.tick_milliseconds();
+  const std::int64_t since_text = now - text_blink_time_;
+  if (since_text < 0 || since_text > kBlinkMs) {
+    text_blink_on_ = !text_blink_on_;
+    text_blink_time_ = now;
+  }
+  if (force_cursor_on) {
+    cursor_blink_on_ = true;
+    cursor_blink_time_ = now;
+    return;
+  }
+  const std::int64_t since_cursor = now - cursor_blink_time_;
+  if (since_cursor < 0 || since_cursor >= kBlinkMs) {
+    cursor_blink_on_ = !cursor_blink_on_;
+    cursor_blink_time_ = now;
+  }
+}
+
+}  // namespace zelbar

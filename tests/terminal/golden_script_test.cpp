@@ -1,0 +1,60 @@
+// One test per script in scripts/: each must pass with its pushes whole,
+// byte by byte, and cut in two at every position.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "golden_script.h"
+
+namespace zelbar::testing {
+namespace {
+
+std::filesystem::path script_dir() { return std::filesystem::path(ZELBAR_SOURCE_DIR) / "tests/terminal/scripts"; }
+
+std::vector<std::string> script_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(script_dir()))
+    if (entry.path().extension() == ".term") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string describe(const SplitPlan& plan) {
+  switch (plan.kind) {
+    case SplitPlan::Kind::WHOLE: return "whole pushes";
+    case SplitPlan::Kind::EVERY_BYTE: return "byte by byte";
+    case SplitPlan::Kind::ONE_CUT: break;
+  }
+  return "push " + std::to_string(plan.push) + " cut at " + std::to_string(plan.at);
+}
+
+class GoldenScriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenScriptTest, Passes) {
+  std::ifstream in(script_dir() / (GetParam() + ".term"));
+  ASSERT_TRUE(in) << "cannot read " << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+  const GoldenScript script = parse_golden_script(text.str());
+  ASSERT_EQ(script.error, "");
+  for (const SplitPlan& plan : split_plans(script)) {
+    const std::vector<std::string> failures = run_golden_script(script, plan);
+    std::string all;
+    for (const auto& f : failures) all += "\n  " + f;
+    ASSERT_TRUE(failures.empty()) << describe(plan) << ":" << all;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(script_names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zelbar::testing
