@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
 
   // Ends the run: the settings are saved and the loop told to end.
   void destroy_window();
+  // How the loop is told to end with an exit status.
+  void set_quit(std::function<void(int)> quit) { quit_ = std::move(quit); }
   // Set once the run is over; the exit status of the process.
   bool finished() const { return finished_; }
   int exit_status() const { return exit_status_; }
@@ -163,6 +166,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QTimer timer_;
   QTimer size_move_timer_;
   QPointer<QWidget> about_box_;
+  std::function<void(int)> quit_;
 
   bool has_focus_ = false;
   bool clipboard_owned_ = false;

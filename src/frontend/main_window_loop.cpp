@@ -122,7 +122,7 @@ void MainWindow::finish(int status) {
   timer_.stop();
   size_tip_.enable(false);
   hide();
-  QCoreApplication::exit(status);
+  if (quit_) quit_(status);
 }
 
 }  // namespace zelbar

@@ -67,6 +67,7 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
                          MessageBoxButtons::Ok);
     return 0;
   }
+  window.set_quit([&app](int status) { app.exit(status); });
   window.show_and_start();
   if (window.finished()) return window.exit_status();
   int status = app.exec();

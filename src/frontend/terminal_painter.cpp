@@ -40,6 +40,8 @@ QFont TerminalPainter::base_face() const {
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setKerning(false);
+  // Colour fringes would tint the cell colours on the backing image.
+  font.setStyleStrategy(QFont::NoSubpixelAntialias);
   return font;
 }
 
