@@ -69,12 +69,9 @@ class DiscardScreen : public ScreenSink {
 class BenchSink : public ConnectionSink {
  public:
   explicit BenchSink(Engine* engine) : engine_(engine) {}
-  void engine_receive(unsigned char byte) override {
-    ++received;
-    if (engine_) {
-      char c = static_cast<char>(byte);
-      engine_->engine_receive(&c, 1);
-    }
+  void engine_receive(const char* bytes, int count) override {
+    received += static_cast<std::size_t>(count);
+    if (engine_) engine_->engine_receive(bytes, count);
   }
   void flush_received() override {
     if (engine_) {

@@ -16,6 +16,8 @@
 #include "defs/markers.h"
 #include "defs/variables.h"
 #include "editsession/edit_sessions.h"
+#include "engine/control_state.h"
+#include "engine/delayed_labels.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/server_text.h"
@@ -134,6 +136,10 @@ class Engine {
   Markers& markers() { return markers_; }
   ServerText& server_text() { return server_text_; }
   std::int32_t& nice_value() { return nice_value_; }
+  // "#quote" and the "#cpu" start values.
+  ControlState& control() { return control_; }
+  // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
+  DelayedLabels& delayed_labels() { return delayed_labels_; }
   Variables& variables() { return variables_; }
   Evaluator& evaluator() { return evaluator_; }
   EditSessions& edit_sessions() { return edit_sessions_; }
@@ -182,6 +188,8 @@ class Engine {
   Markers markers_;
   ServerText server_text_{strings_};
   std::int32_t nice_value_ = 0;
+  ControlState control_;
+  DelayedLabels delayed_labels_;
   Variables variables_;
   Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;

@@ -81,12 +81,17 @@ std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining
   std::int32_t length = lf ? static_cast<std::int32_t>(lf - text) : remaining;
   std::int32_t used = lf ? length + 1 : remaining;
   if (lf) *lf = 0;
+  // The CR of a CR LF line end is part of the line end, not of the line:
+  // captures and regular expressions must not see it.
+  bool cr_end = lf && length > 0 && text[length - 1] == '\r';
+  if (cr_end) text[--length] = 0;
   int width = engine.terminal_width();
   if (!lf && visible_width(text, width) < width)
     used = process_unfinished_line(engine, text, length, used);
   else
     process_complete_line(engine, text, length);
   engine.engine_error() = kErrorNone;
+  if (cr_end) text[length] = '\r';
   if (lf) *lf = '\n';
   return used;
 }

@@ -96,14 +96,15 @@ std::size_t TelnetProtocol::deliver_plain_run(const char* bytes, std::size_t cou
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b == kIac || (b == '~' && line_start_)) break;
     line_start_ = b == '\n';
-    sink_.engine_receive(b);
   }
+  if (i > 0) sink_.engine_receive(bytes, static_cast<int>(i));
   return i;
 }
 
 void TelnetProtocol::deliver(unsigned char byte) {
   line_start_ = byte == '\n';
-  sink_.engine_receive(byte);
+  const char c = static_cast<char>(byte);
+  sink_.engine_receive(&c, 1);
 }
 
 void TelnetProtocol::command_byte(unsigned char byte) {

@@ -74,6 +74,15 @@ TEST_F(ServerTextTest, EscapeSequencesTakeNoWidth) {
   EXPECT_EQ(prompt(), "\033[0m");
 }
 
+TEST_F(ServerTextTest, TheCarriageReturnOfALineEndIsNotPartOfTheLine) {
+  type("#action >w &1 waves=say $1.");
+  type("#action %x ^x$=matched");
+  receive("Gandalf waves\r\nx\r\nseen\r\n\r\nback\rhere\r\n");
+  EXPECT_EQ(sent(), "say Gandalf.\nmatched\n");
+  EXPECT_EQ(screen(), "seen\r\n\r\nback\rhere\r\n");
+  EXPECT_EQ(last_line(), "back\rhere");
+}
+
 TEST_F(ServerTextTest, EmptyLinesAreShownAndLeaveLastLine) {
   receive("a\n\nb\n");
   EXPECT_EQ(screen(), "a\r\n\r\nb\r\n");

@@ -43,7 +43,8 @@ TEST(ScriptedServer, TypedLinesReachTheServer) {
   std::thread script([&] {
     if (!server.accept_client()) return;
     server.send("> ");
-    received = server.receive_at_least(12, 5000);
+    // The client announces itself ("~$#EI\n") before the typed lines.
+    received = server.receive_at_least(18, 5000);
     server.close_client();
   });
   CliRun run = run_cli(dir, {"127.0.0.1", port_of(server)}, "look\nsay hi\n");
@@ -58,6 +59,8 @@ TEST(ScriptedServer, ServerCloseEndsTheClientWhileInputStaysOpen) {
   std::thread script([&] {
     if (!server.accept_client()) return;
     server.send("closing\r\n");
+    // Read the client's announcement: closing with unread data would reset the connection.
+    server.receive_at_least(6, 5000);
     ::usleep(100000);
     server.close_client();
   });

@@ -16,11 +16,12 @@ constexpr const char* kTelnetd = "/usr/sbin/telnetd";
 constexpr const char* kSocat = "/usr/bin/socat";
 
 // Waits for the negotiation to settle, reports what the session got, and
-// echoes one typed line back.
+// echoes one typed line back (after the client's "~$#EI" announcement).
 constexpr const char* kProgram = R"sh(#!/bin/sh
 sleep 1
 echo "TERM=$TERM"
 echo "SIZE=$(stty size)"
+read announcement
 read line
 echo "GOT=$line"
 sleep 1
