@@ -50,7 +50,10 @@ void WindowSession::flush_and_refresh() {
   terminal_.terminal_refresh();
 }
 
-void WindowSession::tick() { flush_and_refresh(); }
+void WindowSession::tick() {
+  client_.tick();
+  flush_and_refresh();
+}
 
 void WindowSession::send_keep_alive() {
   if (connected_) backend_->special(kSpecialPing);
@@ -86,10 +89,7 @@ void WindowSession::paste_clipboard() {
   terminal_.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
 }
 
-void WindowSession::engine_receive(unsigned char byte) {
-  char c = static_cast<char>(byte);
-  engine().engine_receive(&c, 1);
-}
+void WindowSession::engine_receive(const char* bytes, int count) { engine().engine_receive(bytes, count); }
 
 void WindowSession::flush_received() { engine().flush_received(true); }
 

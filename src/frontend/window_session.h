@@ -80,7 +80,7 @@ class WindowSession : public ScreenSink,
   void paste_clipboard() override;
 
   // --- ConnectionSink --------------------------------------------------------------------
-  void engine_receive(unsigned char byte) override;
+  void engine_receive(const char* bytes, int count) override;
   void flush_received() override;
   void screen_write(const char* bytes, int count) override;
   void start_edit_session(const char* message, int count, bool is_view) override;
