@@ -247,6 +247,7 @@ class Terminal {
   void send_answer(const std::string& text) { send_answer(text.data(), text.size()); }
   void send_device_attributes();
   void line_feed(unsigned char b);
+  void carriage_return();
   void horizontal_tab();
   void send_status_ok();
   void full_reset();
@@ -353,6 +354,8 @@ class Terminal {
   bool bell_overload_ = false;
   int flush_depth_ = 0;
   bool text_wanted_ = false, text_wanted_known_ = false;
+  // The server-to-screen translation, chosen afresh for every flush.
+  const ByteTable* translate_ = &kIdentityBytes;
 
   // Selection.
   SelectionState selection_state_ = SelectionState::NONE;
