@@ -327,6 +327,8 @@ bool Terminal::invariants_hold() const {
   if (shown_cells_.size() != static_cast<std::size_t>(rows_) * stride()) return false;
   const int limit = logical * stride();
   if (selection_start_ < 0 || selection_end_ > limit || selection_start_ > selection_end_) return false;
+  if (selection_state_ != SelectionState::NONE && (selection_anchor_ < 0 || selection_anchor_ >= limit))
+    return false;
   if (active_charset_ < 0 || active_charset_ > 1) return false;
   return osc_text_.size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
 }
