@@ -116,6 +116,8 @@ class Terminal {
   void terminal_copy_all();
   void terminal_paste_step();
   void terminal_cancel_paste();
+  // Pastes the clipboard as typed (the paste button, the line editor's ^V).
+  void paste_clipboard();
   void clear_selection();
   void terminal_clear_selection();
 
@@ -292,8 +294,6 @@ class Terminal {
   void copy_cells_to_clipboard(int from, int to);
   void move_selection_with_rows(int first_row, int last_row, int n);
 
-  // Paste (paste.cpp).
-  void paste_clipboard();
 
   Platform& platform_;
   const SessionConfig& config_;
