@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace zelbar {
 
 ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
-    : options_(options), platform_(loop_), client_(platform_, std::move(config)) {
+    : options_(options),
+      platform_(loop_),
+      client_(platform_, std::move(config)),
+      connection_(client_, terminal_size_of(options_, client_.config())) {
   client_.set_screen_sink(&screen_);
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
@@ -17,7 +21,19 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
   }
 }
 
+TerminalSize ConsoleApp::terminal_size_of(const CliOptions& options, const SessionConfig& config) {
+  if (options.screen_columns > 0) return {options.screen_columns, options.screen_rows};
+  return {config.TermWidth, config.TermHeight};
+}
+
 int ConsoleApp::run() {
+  if (!client_.config().HostName.empty()) {
+    if (auto error = connection_.open()) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      return 1;
+    }
+    connected_ = true;
+  }
   client_.start(connected_);
   client_.flush_screen();
   loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
@@ -32,7 +48,7 @@ int ConsoleApp::run() {
     client_.flush_screen();
   }
   client_.flush_screen();
-  return 0;
+  return connection_.fatal() ? 1 : 0;
 }
 
 // Standard input that is not a terminal: every line runs as a typed line.
@@ -62,10 +78,11 @@ void ConsoleApp::run_typed_lines() {
   pending_input_.erase(0, start);
 }
 
-void ConsoleApp::tick() {}
+void ConsoleApp::tick() { client_.tick(); }
 
 bool ConsoleApp::finished() const {
   if (platform_.quit_requested()) return true;
+  if (connected_ && connection_.open_ended()) return true;
   // Without a connection there is nothing left to do once the input ends.
   return input_ended_ && !connected_;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/cli_options.h"
+#include "console/console_connection.h"
 #include "console/console_platform.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
@@ -21,12 +22,14 @@ class ConsoleApp {
   ConsoleApp(const ConsoleApp&) = delete;
   ConsoleApp& operator=(const ConsoleApp&) = delete;
 
-  // Runs until the input ends (offline), the server closes, or "#quit".
+  // Connects when a host is configured, then runs until the input ends
+  // (offline), the server closes, or "#quit". Returns the exit status.
   int run();
 
  private:
   static constexpr int kTickMilliseconds = 100;
 
+  static TerminalSize terminal_size_of(const CliOptions& options, const SessionConfig& config);
   void read_standard_input();
   void run_typed_lines();
   void tick();
@@ -37,6 +40,7 @@ class ConsoleApp {
   ConsolePlatform platform_;
   StdoutScreen screen_;
   Client client_;
+  ConsoleConnection connection_;
   std::unique_ptr<TerminalEditor> editor_;
   bool connected_ = false;
   bool input_ended_ = false;

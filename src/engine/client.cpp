@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/delayed_labels.h"
 #include "engine/parser.h"
 
 namespace zelbar {
@@ -29,6 +30,8 @@ void Client::type_line(std::string_view line) {
   std::string text = double_backslashes_of_typed_line(line);
   run_typed_line(engine_, text.data());
 }
+
+void Client::tick() { fire_due_labels(engine_); }
 
 void Client::receive(std::string_view bytes) {
   engine_.engine_receive(bytes.data(), static_cast<std::int32_t>(bytes.size()));

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "defs/engine_error.h"
+#include "defs/key_binding_commands.h"
 #include "engine/pending_subsystems.h"
+#include "engine/server_text.h"
 #include "input/user_input.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -42,7 +45,8 @@ void Engine::set_connection(ConnectionBackend* connection) {
 std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (screen_fill_ == kScreenBufferSize) terminal_flush();
+    // In the middle of some output the cursor stays where that output left it.
+    if (screen_fill_ == kScreenBufferSize) terminal_flush(true);
     screen_buffer_[screen_fill_++] = static_cast<unsigned char>(text[i]);
   }
   return screen_fill_;
@@ -70,11 +74,13 @@ void Engine::print_message(const char* format, ...) {
   screen_write(large.data(), n);
 }
 
-void Engine::terminal_flush() {
+void Engine::terminal_flush(bool keep_cursor) {
   int fill = screen_fill_;
+  if (fill == 0) return;
   // Empty the buffer first: interpreting may write answers that come back here.
   screen_fill_ = 0;
-  if (screen_sink_ && fill > 0) screen_sink_->terminal_flush(screen_buffer_.data(), static_cast<std::size_t>(fill));
+  if (screen_sink_) screen_sink_->terminal_flush(screen_buffer_.data(), static_cast<std::size_t>(fill));
+  if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
 }
 
 void Engine::hide_input_line() {
@@ -149,6 +155,7 @@ void Engine::resolve_definitions_path(const std::string& name) {
 
 void Engine::engine_start() {
   init_command_.clear();
+  control_.mark_engine_start(platform_);
   definitions_dir_ = config_.WendleDir;
   if (!definitions_dir_.empty() && definitions_dir_.back() != '/') definitions_dir_ += '/';
   parser_.create_work_strings();

@@ -10,13 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "defs/actions.h"
+#include "defs/aliases.h"
 #include "defs/dyn_string.h"
+#include "defs/markers.h"
 #include "defs/variables.h"
 #include "editsession/edit_sessions.h"
+#include "engine/control_state.h"
+#include "engine/delayed_labels.h"
 #include "engine/options.h"
 #include "engine/parser.h"
+#include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/evaluator.h"
+#include "logs/logs.h"
 #include "net/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
@@ -40,6 +47,9 @@ class InputLineHooks {
   virtual void show_input_line() = 0;
   // A show form prepared this command line for the user to edit.
   virtual void offer_line(std::string_view line) = 0;
+  // After a flush of the screen buffer: puts the terminal cursor back at the
+  // input line's cursor (the echo leaves it at the end of the line).
+  virtual void restore_cursor_after_flush() {}
 };
 
 class UserInput;
@@ -75,8 +85,9 @@ class Engine {
   void screen_print(const char* text);
   // printf-style message through screen_write; never cut, however long.
   void print_message(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Interprets the buffered screen bytes and empties the buffer.
-  void terminal_flush();
+  // Interprets the buffered screen bytes and empties the buffer; then, unless
+  // keep_cursor, the cursor goes back into the input line.
+  void terminal_flush(bool keep_cursor = false);
   int screen_fill() const { return screen_fill_; }
 
   // --- Input from the server ------------------------------------------------------
@@ -118,11 +129,23 @@ class Engine {
   const std::string& show_buffer() const { return show_buffer_; }
 
   Parser& parser() { return parser_; }
+  // Definitions that server text and instructions use, and where "#nice"
+  // puts new actions, prompts and markers (0 appends).
+  Aliases& aliases() { return aliases_; }
+  Actions& actions() { return actions_; }
+  Markers& markers() { return markers_; }
+  ServerText& server_text() { return server_text_; }
+  std::int32_t& nice_value() { return nice_value_; }
+  // "#quote" and the "#cpu" start values.
+  ControlState& control() { return control_; }
+  // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
+  DelayedLabels& delayed_labels() { return delayed_labels_; }
   Variables& variables() { return variables_; }
   Evaluator& evaluator() { return evaluator_; }
   EditSessions& edit_sessions() { return edit_sessions_; }
   // The input line, its disciplines, history, completion and key bindings.
   UserInput& input() { return *input_; }
+  Logs& logs() { return logs_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -160,10 +183,18 @@ class Engine {
   unsigned char held_byte_ = 0;
 
   Parser parser_;
+  Aliases aliases_;
+  Actions actions_;
+  Markers markers_;
+  ServerText server_text_{strings_};
+  std::int32_t nice_value_ = 0;
+  ControlState control_;
+  DelayedLabels delayed_labels_;
   Variables variables_;
   Evaluator evaluator_;
   std::unique_ptr<UserInput> input_;
   EditSessions edit_sessions_{*this};
+  Logs logs_{*this};
 };
 
 }  // namespace zelbar

@@ -4,13 +4,17 @@
 #include <cstring>
 #include <string>
 
+#include "defs/aliases.h"
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/command_table.h"
+#include "engine/control_state.h"
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
 #include "engine/substitution.h"
 #include "eval/evaluate.h"
+#include "logs/logs.h"
+#include "logs/speedwalk.h"
 
 namespace zelbar {
 
@@ -161,7 +165,7 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
     run_hash_instruction(engine, cur, word, rest);
     return;
   }
-  if (single && try_speedwalk(engine, word, silent)) return;
+  if (single && try_speedwalk(engine, word, silent, false)) return;
   if (!expanded) unescape_text(cur);
   send_instruction(engine, cur, silent);
 }
@@ -226,7 +230,8 @@ void run_line(Engine& engine, char* text, bool silent) {
 
 void run_typed_line(Engine& engine, char* text) {
   engine.engine_error() = kErrorNone;
-  run_line(engine, text, true);
+  record_typed_line(engine, text);
+  if (!send_verbatim_typed_line(engine, text)) run_line(engine, text, true);
   engine.history_depth() = 0;
 }
 

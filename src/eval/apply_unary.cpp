@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "defs/attributes.h"
 #include "defs/engine_error.h"
 #include "defs/variables.h"
 #include "engine/engine.h"

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 

@@ -19,8 +19,9 @@ class ConnectionSink {
  public:
   virtual ~ConnectionSink() = default;
 
-  // One byte of server data for the engine (Telnet mode).
-  virtual void engine_receive(unsigned char byte) = 0;
+  // Server data for the engine (Telnet mode): a run of data bytes, exactly
+  // as if each were handed over by a call of its own.
+  virtual void engine_receive(const char* bytes, int count) = 0;
   // The end of a received chunk: the engine processes what it holds, the
   // unfinished last line included (a forced flush).
   virtual void flush_received() = 0;

@@ -90,9 +90,11 @@ void Socket::try_to_send() {
   }
 }
 
-int Socket::on_read() {
+int Socket::on_read(bool& filled, bool& delivered) {
   char buffer[kReceiveBufferSize];
   ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, false);
+  filled = got == static_cast<ssize_t>(sizeof buffer);
+  delivered = got >= 0;
   if (got < 0) {
     if (!would_block(errno)) fail(network_errno_text(errno));
     return 1;
@@ -201,7 +203,7 @@ int SocketLayer::select_result(int handle, unsigned event_word) {
   }
   switch (event_word & 0xFFFFu) {
     case kNetRead:
-      return socket->on_read();
+      return read_event(handle);
     case kNetWrite:
       socket->writable_ = true;
       socket->try_to_send();
@@ -216,6 +218,24 @@ int SocketLayer::select_result(int handle, unsigned event_word) {
     default:
       return 1;
   }
+}
+
+// Each read takes one receive buffer and hands it on as one chunk. While
+// the reads fill the buffer more is likely waiting, so a few more are made
+// at once instead of one per trip through the main loop.
+int SocketLayer::read_event(int handle) {
+  int result = 1;
+  for (int reads = 0; reads < kReadsPerEvent; ++reads) {
+    // The receiver may have closed the socket or failed it.
+    Socket* socket = set_.find(handle);
+    if (socket == nullptr || socket->failed_) break;
+    bool filled = false;
+    bool delivered = false;
+    int this_result = socket->on_read(filled, delivered);
+    if (delivered) result = this_result;
+    if (result == 0 || !filled) break;
+  }
+  return result;
 }
 
 void SocketLayer::dispatch(int handle, unsigned platform_events) {

@@ -39,6 +39,8 @@ enum NetworkEventCode : unsigned {
 
 inline constexpr int kSendBufferSize = 512;
 inline constexpr int kReceiveBufferSize = 512;
+// Reads made for one read event at most, while each fills the buffer.
+inline constexpr int kReadsPerEvent = 16;
 
 struct SendBuffer {
   int length = 0;    // bytes stored
@@ -73,7 +75,9 @@ class Socket {
 
   void queue(const char* bytes, std::size_t count);
   void try_to_send();
-  int on_read();
+  // filled: the read took a whole receive buffer; delivered: the receiver
+  // was called.
+  int on_read(bool& filled, bool& delivered);
   int on_urgent();
   void fail(std::string_view text);
   void update_watch();
@@ -128,6 +132,7 @@ class SocketLayer {
   // Turns the platform's readiness bits into select_result calls, and tells
   // the sink when the connection has ended.
   void dispatch(int handle, unsigned platform_events);
+  int read_event(int handle);
 
   Platform& platform_;
   ConnectionSink& sink_;

@@ -25,6 +25,10 @@ void TelnetProtocol::receive(const char* bytes, std::size_t count) {
       i += take_edit_body(bytes + i, count - i);
       continue;
     }
+    if (state_ == State::Top && i > 0) {
+      i += deliver_plain_run(bytes + i, count - i);
+      if (i == count) break;
+    }
     step(static_cast<unsigned char>(bytes[i]), i == 0);
     ++i;
   }
@@ -84,9 +88,23 @@ void TelnetProtocol::data_state_byte(unsigned char byte, bool first_of_chunk) {
   deliver(byte);
 }
 
+// The common case, text with nothing to interpret, in a tight loop: it stops
+// before an IAC and before a "~" that might begin a remote-editing message.
+std::size_t TelnetProtocol::deliver_plain_run(const char* bytes, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < count; ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == kIac || (b == '~' && line_start_)) break;
+    line_start_ = b == '\n';
+  }
+  if (i > 0) sink_.engine_receive(bytes, static_cast<int>(i));
+  return i;
+}
+
 void TelnetProtocol::deliver(unsigned char byte) {
   line_start_ = byte == '\n';
-  sink_.engine_receive(byte);
+  const char c = static_cast<char>(byte);
+  sink_.engine_receive(&c, 1);
 }
 
 void TelnetProtocol::command_byte(unsigned char byte) {
@@ -189,9 +207,13 @@ void TelnetProtocol::finish_edit_message() {
   edit_message_.push_back('\n');
   state_ = State::AfterEdit;
   line_start_ = true;
-  if (edit_type_ == 'E' || edit_type_ == 'V')
+  if (edit_type_ == 'E' || edit_type_ == 'V') {
+    // The text that came before the message is shown before anything the
+    // session prints.
+    sink_.flush_received();
     sink_.start_edit_session(edit_message_.data(), static_cast<int>(edit_message_.size()),
                              edit_type_ == 'V');
+  }
   edit_message_.clear();
 }
 

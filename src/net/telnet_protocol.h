@@ -66,6 +66,7 @@ class TelnetProtocol : private NegotiationActions {
   void step(unsigned char byte, bool first_of_chunk);
   void data_state_byte(unsigned char byte, bool first_of_chunk);
   void deliver(unsigned char byte);
+  std::size_t deliver_plain_run(const char* bytes, std::size_t count);
   void command_byte(unsigned char byte);
   void subnegotiation_byte(unsigned char byte);
   void finish_subnegotiation();

@@ -14,6 +14,15 @@ class DataPaths : public ClientFixture {
   void feed(const std::string& bytes) {
     engine().engine_receive(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }
+  // Server lines reach the screen with CR LF line ends.
+  static std::string shown(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  }
   std::string lines(int total, const std::string& last) {
     std::string text;
     while (static_cast<int>(text.size() + last.size()) < total) text += "x\n";
@@ -27,7 +36,7 @@ TEST_F(DataPaths, ALongBlockEndingInAWordKeepsItsUnfinishedLine) {
   std::string block = lines(300, "abc");
   feed(block);
   engine().flush_received(true);
-  EXPECT_EQ(screen(), block.substr(0, 297));
+  EXPECT_EQ(screen(), shown(block.substr(0, 297)));
   EXPECT_EQ(engine().received_fill(), 3);
   EXPECT_EQ(engine().held_byte(), 'a');
   EXPECT_EQ(input_hooks.hides, 0);
@@ -48,7 +57,7 @@ TEST_F(DataPaths, ForcedFlushesThatProcessEverything) {
     input_hooks.hides = input_hooks.shows = 0;
     feed(c.block);
     engine().flush_received(true);
-    EXPECT_EQ(screen(), c.block) << c.name;
+    EXPECT_EQ(screen(), shown(c.block)) << c.name;
     EXPECT_EQ(engine().received_fill(), 0) << c.name;
     EXPECT_EQ(engine().held_byte(), 0) << c.name;
     EXPECT_EQ(input_hooks.hides, 1) << c.name;
@@ -61,7 +70,8 @@ TEST_F(DataPaths, AFullBufferWithoutLineEndIsHandedOverWhole) {
   feed(block);
   EXPECT_EQ(screen(), "");
   feed("!");
-  EXPECT_EQ(screen(), block);
+  // Wider than the terminal: a line of its own.
+  EXPECT_EQ(screen(), block + "\r\n");
   EXPECT_EQ(engine().received_fill(), 1);
   EXPECT_EQ(engine().held_byte(), 0);  // nothing stayed when the 2048 bytes went
 }
@@ -70,7 +80,7 @@ TEST_F(DataPaths, AFullBufferHandsOverItsCompleteLinesOnly) {
   std::string block = std::string(1000, 'a') + "\n" + std::string(1047, 'b');
   feed(block);
   feed("c");
-  EXPECT_EQ(screen(), block.substr(0, 1001));
+  EXPECT_EQ(screen(), shown(block.substr(0, 1001)));
   EXPECT_EQ(engine().received_fill(), 1048);
   EXPECT_EQ(engine().held_byte(), 'b');
 }

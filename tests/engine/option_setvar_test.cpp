@@ -31,7 +31,7 @@ TEST_F(OptionCommand, SetsClearsTogglesAndReports) {
       {"#option ec", "#option echo is now on.\r\n"},
       {"#option e", "#option exit is now on.\r\n"},
       {"#option no", ""},
-      {"#option =speed", ""},
+      {"#option =speed", "#option  -speedwalk"},  // offered in the input line
       {"#option xyz +echo",
        "#syntax: #option [[+|-|=]<name>]\t\twhere <name> is one of:\r\n"
        "exit history words compact debug echo info\r\n"
@@ -67,7 +67,7 @@ TEST_F(SetvarCommand, SetsAndReportsLimits) {
       {"#setvar mem=99", "\r\n#setvar: mem=99\r\n"},
       {"#setvar mem=0", "\r\n#setvar: mem=0 (unlimited)\r\n"},
       {"#setvar timer=100", "\r\n"},
-      {"#setvar lines=", "\r\n"},
+      {"#setvar lines=", "\r\n#setvar lines=8"},  // offered in the input line
   };
   for (const Case& c : cases) {
     type(c.line);

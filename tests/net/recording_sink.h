@@ -16,7 +16,7 @@ class RecordingSink : public ConnectionSink {
     bool is_view;
   };
 
-  void engine_receive(unsigned char byte) override { engine.push_back(static_cast<char>(byte)); }
+  void engine_receive(const char* bytes, int count) override { engine.append(bytes, count); }
   void flush_received() override {
     ++flushes;
     flushed_at.push_back(engine.size());

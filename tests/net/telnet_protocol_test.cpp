@@ -32,6 +32,16 @@ TEST(TelnetProtocolTest, EveryChunkEndsWithAForcedFlush) {
   EXPECT_EQ(h.sink.flushes, 5);
 }
 
+TEST(TelnetProtocolTest, TextBeforeAnEditMessageIsFlushedFirst) {
+  Harness h;
+  h.feed("before\n~$#EV3\nab" "after\n");
+  ASSERT_EQ(h.sink.edits.size(), 1u);
+  // One flush when the message is handed on, holding "before\n", and the
+  // one that ends the chunk.
+  EXPECT_EQ(h.sink.flushed_at, (std::vector<std::size_t>{7, 13}));
+  EXPECT_EQ(h.sink.events, std::vector<std::string>{"edit view"});
+}
+
 TEST(TelnetProtocolTest, EndlessSubnegotiationIsBounded) {
   Harness h;
   h.feed("\xff\xfa\x18");

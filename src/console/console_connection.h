@@ -1,0 +1,51 @@
+// The connection of zelbar-cli: the socket layer and the back-end chosen by
+// the Protocol setting, and the sink through which the connection reaches
+// the client's engine.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/client.h"
+#include "net/connection_backend.h"
+#include "net/connection_sink.h"
+#include "net/socket_layer.h"
+
+namespace zelbar {
+
+class ConsoleConnection : public ConnectionSink {
+ public:
+  // size: the terminal's columns and rows as the server is told them.
+  ConsoleConnection(Client& client, TerminalSize size);
+  ~ConsoleConnection() override;
+  ConsoleConnection(const ConsoleConnection&) = delete;
+  ConsoleConnection& operator=(const ConsoleConnection&) = delete;
+
+  // Opens the connection to the configured host; returns the text for
+  // standard error when it cannot.
+  std::optional<std::string> open();
+
+  bool open_ended() const { return closed_ || fatal_; }
+  bool fatal() const { return fatal_; }
+
+  void engine_receive(const char* bytes, int count) override;
+  void flush_received() override;
+  void screen_write(const char* bytes, int count) override;
+  void start_edit_session(const char* message, int count, bool is_view) override;
+  void select_configured_discipline() override {}
+  void select_discipline(LineDisciplineKind) override {}
+  TerminalSize terminal_size() override { return size_; }
+  void connection_closed() override { closed_ = true; }
+  void fatal_network_error(std::string_view text) override;
+
+ private:
+  Client& client_;
+  TerminalSize size_;
+  SocketLayer sockets_;
+  std::unique_ptr<ConnectionBackend> backend_;
+  bool closed_ = false;
+  bool fatal_ = false;
+};
+
+}  // namespace zelbar

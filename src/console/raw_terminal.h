@@ -1,0 +1,63 @@
+// zelbar-cli on a terminal: the terminal is put in raw mode so that every
+// key reaches the line discipline as it is pressed, and given back exactly
+// as it was on every way out (the end of the run, a termination signal, an
+// editor started in the foreground).
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <optional>
+
+namespace zelbar {
+
+class RawTerminal {
+ public:
+  // Does nothing when the descriptor is not a terminal.
+  explicit RawTerminal(int fd);
+  ~RawTerminal();
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+  bool active() const { return saved_.has_value(); }
+  // Gives the terminal its own settings back for a while (an editor runs in
+  // it), and takes it again.
+  void suspend();
+  void resume();
+
+  // Byte-at-a-time input with no echo, no signals, no flow control and no
+  // translation of CR; output processing stays as it was.
+  static termios raw_settings(termios cooked);
+
+ private:
+  void apply(const termios& settings);
+
+  int fd_;
+  std::optional<termios> saved_;
+};
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT arrive through a descriptor that the
+// main loop watches instead of interrupting the program, so that it ends by
+// its ordinary path, which restores the terminal. The signals are blocked
+// while the object lives, except while suspended: a program started then
+// (an editor in the foreground) must get them as usual.
+class TerminationSignals {
+ public:
+  TerminationSignals();
+  ~TerminationSignals();
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  // -1 when the descriptor could not be made.
+  int fd() const { return fd_; }
+  // Reads what arrived; true when a signal did.
+  bool take();
+  void suspend();
+  void resume();
+
+ private:
+  int fd_ = -1;
+  sigset_t previous_mask_{};
+};
+
+}  // namespace zelbar

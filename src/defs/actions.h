@@ -1,0 +1,69 @@
+// Actions and prompts: triggers on server lines and on prompt candidates.
+// Both are ordered lists of the same node; only the first definition of a
+// list that matches a text runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "defs/ordered_list.h"
+#include "defs/patterns.h"
+
+namespace zelbar {
+
+enum ActionKind : std::int32_t { kActionPlain = 0, kActionRegex = 1 };
+
+struct ActionNode {
+  std::unique_ptr<ActionNode> next;
+  std::string command;  // as typed after the "="
+  std::string label;
+  std::int32_t active = 1;
+  std::int32_t kind = kActionPlain;
+  std::string pattern;  // as typed, not unescaped
+  RegexPattern compiled;  // kind regex only
+  ActionPattern plain;    // kind plain only: the pattern prepared for matching
+
+  char kind_char() const { return kind == kActionRegex ? '%' : '>'; }
+  char state_char() const { return active ? '+' : '-'; }
+  // Replaces the pattern and its prepared or compiled form.
+  void set_pattern(std::string text, std::int32_t new_kind, RegexPattern regex);
+};
+
+class ActionList {
+ public:
+  using Position = OrderedList<ActionNode>::Position;
+
+  Position by_label(std::string_view label);
+  Position by_pattern(std::string_view pattern);
+  ActionNode* insert(std::unique_ptr<ActionNode> node, int nice);
+  void remove(Position position) { OrderedList<ActionNode>::remove_at(position); }
+  void clear() { list_.clear(); }
+  ActionNode* first() const { return list_.first(); }
+  int size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+
+  // The first active definition that matches the text, with its captures.
+  ActionNode* first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets);
+
+ private:
+  OrderedList<ActionNode> list_;
+  TextFilter filter_;
+};
+
+// The two lists and the counter of anonymous labels.
+class Actions {
+ public:
+  ActionList& actions() { return actions_; }
+  ActionList& prompts() { return prompts_; }
+  // The next free numeric label for an anonymous action.
+  std::string next_anonymous_label();
+
+ private:
+  ActionList actions_;
+  ActionList prompts_;
+  std::int64_t anonymous_counter_ = 0;
+};
+
+}  // namespace zelbar

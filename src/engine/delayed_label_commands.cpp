@@ -1,0 +1,232 @@
+// "#in", "#at" and "#stop": arming, changing, deleting, showing and listing
+// delayed labels.
+#include <cinttypes>
+#include <string>
+
+#include "defs/engine_error.h"
+#include "defs/text_utils.h"
+#include "engine/commands.h"
+#include "engine/delayed_labels.h"
+#include "engine/engine.h"
+#include "engine/local_time.h"
+#include "eval/evaluate.h"
+
+namespace zelbar {
+
+namespace {
+
+void report_with_prefix(Engine& engine, const char* command) {
+  engine.print_message("#%s: ", command);
+  engine.report_error();
+}
+
+void fail_with(Engine& engine, const char* command, int error) {
+  engine.engine_error() = error;
+  report_with_prefix(engine, command);
+}
+
+std::int32_t due_after(Engine& engine, std::int64_t delay) {
+  engine.refresh_engine_now();
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(engine.engine_now()) + delay);
+}
+
+void create_label(Engine& engine, const std::string& name, const std::string& command, std::int64_t delay) {
+  auto node = std::make_unique<DelayNode>();
+  node->name = name;
+  node->command = command;
+  node->due = due_after(engine, delay);
+  DelayNode* placed = engine.delayed_labels().insert_for_delay(std::move(node), delay);
+  if (engine.option(kOptionInfo)) engine.screen_write("#new " + label_listing_line(engine, *placed));
+}
+
+void change_label(Engine& engine, DelayNode* found, const std::string& command, std::int64_t delay) {
+  DelayedLabels& labels = engine.delayed_labels();
+  std::unique_ptr<DelayNode> node = labels.unlink(found);
+  node->due = due_after(engine, delay);
+  if (!command.empty()) node->command = command;
+  DelayNode* placed = labels.insert_for_delay(std::move(node), delay);
+  if (engine.option(kOptionInfo)) engine.screen_write("#changed " + label_listing_line(engine, *placed));
+}
+
+void create_or_change(Engine& engine, DelayNode* found, const std::string& name, const std::string& command,
+                      std::int64_t delay) {
+  if (found)
+    change_label(engine, found, command, delay);
+  else if (command.empty())
+    engine.screen_print("#cannot create delay label without a command.\r\n");
+  else
+    create_label(engine, name, command, delay);
+}
+
+// The label and what follows it. The label ends at the first space outside
+// quotes, parentheses and braces, and is unescaped; the rest is nullptr
+// when nothing but spaces follows.
+struct LabelArgument {
+  std::string name;
+  char* rest = nullptr;
+};
+
+LabelArgument split_label(char* text) {
+  LabelArgument argument;
+  char* space = find_unquoted_separator(text, ' ');
+  char kept = *space;
+  *space = 0;
+  std::string name(text);
+  *space = kept;
+  argument.name.assign(name.data(), static_cast<std::size_t>(unescape_text(name.data())));
+  if (kept) {
+    char* rest = skip_space_chars(space + 1);
+    if (*rest) argument.rest = rest;
+  }
+  return argument;
+}
+
+void offer_in_show_form(Engine& engine, const DelayNode& node) {
+  engine.refresh_engine_now();
+  long remaining = static_cast<long>(static_cast<std::int64_t>(node.due) - engine.engine_now());
+  engine.set_show_buffer("#in " + node.name + " (" + std::to_string(remaining) + ") " + node.command);
+}
+
+void offer_at_show_form(Engine& engine, const DelayNode& node) {
+  engine.set_show_buffer("#at " + node.name + " (" + format_local_time(node.due, "%H%M%S") + ") " + node.command);
+}
+
+// Show form or "unknown": for a label with nothing after it.
+void show_label(Engine& engine, const LabelArgument& label, bool at_form) {
+  DelayNode* found = engine.delayed_labels().find(label.name);
+  if (!found)
+    engine.print_message("#unknown delay label, cannot show: `%s'\r\n", label.name.c_str());
+  else if (at_form)
+    offer_at_show_form(engine, *found);
+  else
+    offer_in_show_form(engine, *found);
+}
+
+void delete_label(Engine& engine, DelayNode* found) {
+  if (engine.option(kOptionInfo))
+    engine.print_message("#deleting delay label: %s %s\r\n", found->name.c_str(), found->command.c_str());
+  engine.delayed_labels().unlink(found);
+}
+
+// --- "#at" time of day ------------------------------------------------------------------------
+
+struct TimeOfDay {
+  int hours = 0, minutes = 0, seconds = 0;
+};
+
+// The leading digits as hhmmss; false for a time that is not one.
+bool parse_time_of_day(const char* digits, TimeOfDay& time) {
+  std::int64_t t = 0;
+  for (; *digits >= '0' && *digits <= '9'; ++digits) {
+    t = t * 10 + (*digits - '0');
+    if (t > 235959) return false;  // also keeps the value from overflowing
+  }
+  time.hours = static_cast<int>(t / 10000);
+  time.minutes = static_cast<int>((t / 100) % 100);
+  time.seconds = static_cast<int>(t % 100);
+  return time.hours <= 23 && time.minutes <= 59 && time.seconds <= 59;
+}
+
+// Seconds from now until the next occurrence of the time of day; a time
+// that is not later than now is tomorrow's.
+std::int64_t seconds_until(Engine& engine, const TimeOfDay& time) {
+  engine.refresh_engine_now();
+  std::tm now = local_time(engine.engine_now());
+  std::int64_t delay = static_cast<std::int64_t>(time.hours - now.tm_hour) * 3600 +
+                       (time.minutes - now.tm_min) * 60 + (time.seconds - now.tm_sec);
+  return delay > 0 ? delay : delay + 86400;
+}
+
+// Evaluates "(time-string)"; false after the messages when it is not a valid time.
+bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
+  if (*cursor != '(') {
+    fail_with(engine, "at", kErrorMissingLeftParen);
+    return false;
+  }
+  ++cursor;
+  DynString text(engine.strings());
+  if (evaluate_to_string(engine, text, cursor) == 0) {
+    engine.report_error();
+    return false;
+  }
+  const char* digits = skip_space_chars(text.c_str());
+  if (text.length() > 0 && !(*digits >= '0' && *digits <= '9')) {
+    fail_with(engine, "at", kErrorNumericExpected);
+    return false;
+  }
+  if (text.length() == 0 || !parse_time_of_day(digits, time)) {
+    engine.print_message("#at: #error: invalid time `%s'\r\n", text.c_str());
+    engine.engine_error() = kErrorOutOfRange;
+    return false;
+  }
+  if (*cursor != ')') {
+    fail_with(engine, "at", kErrorMissingRightParen);
+    return false;
+  }
+  ++cursor;
+  return true;
+}
+
+}  // namespace
+
+void command_in(Engine& engine, char* argument) {
+  char* text = skip_space_chars(argument);
+  if (!*text) {
+    print_label_listing(engine);
+    return;
+  }
+  LabelArgument label = split_label(text);
+  if (!label.rest) {
+    show_label(engine, label, false);
+    return;
+  }
+  char* cursor = label.rest;
+  std::int32_t delay = 0;
+  if (*cursor != '(') {
+    fail_with(engine, "in", kErrorMissingLeftParen);
+    return;
+  }
+  if (!evaluate_number_in_parens(engine, cursor, delay)) {
+    report_with_prefix(engine, "in");
+    return;
+  }
+  std::string command = skip_space_chars(cursor);
+  DelayNode* found = engine.delayed_labels().find(label.name);
+  if (delay != 0)
+    create_or_change(engine, found, label.name, command, delay);
+  else if (found)
+    delete_label(engine, found);
+  else
+    engine.print_message("#unknown delay label, cannot delete: `%s'\r\n", label.name.c_str());
+}
+
+void command_at(Engine& engine, char* argument) {
+  char* text = skip_space_chars(argument);
+  if (!*text) {
+    print_label_listing(engine);
+    return;
+  }
+  LabelArgument label = split_label(text);
+  if (!label.rest) {
+    show_label(engine, label, true);
+    return;
+  }
+  char* cursor = label.rest;
+  TimeOfDay time;
+  if (!read_time_of_day(engine, cursor, time)) return;
+  if (*cursor == ' ') ++cursor;
+  std::string command = skip_space_chars(cursor);
+  create_or_change(engine, engine.delayed_labels().find(label.name), label.name, command,
+                   seconds_until(engine, time));
+}
+
+void command_stop(Engine& engine, char*) {
+  DelayedLabels& labels = engine.delayed_labels();
+  if (!labels.active().empty()) {
+    engine.refresh_engine_now();
+    labels.stop_all(engine.engine_now());
+  }
+  if (engine.option(kOptionInfo)) engine.screen_print("#all delayed labels are now disabled.\r\n");
+}
+
+}  // namespace zelbar

@@ -1,0 +1,64 @@
+// "#history": lists the history or runs one of its lines again.
+#include <cinttypes>
+#include <climits>
+
+#include "defs/engine_error.h"
+#include "defs/text_utils.h"
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "eval/evaluate.h"
+#include "input/history.h"
+#include "input/history_ring.h"
+
+namespace zelbar {
+
+namespace {
+
+// Recalls may run "#history" again; this many nested ones are refused.
+constexpr int kHistoryDepthLimit = 128;
+
+// An optional sign and decimal digits; 0 when the text does not begin with a number.
+std::int32_t leading_signed_number(const char* text) {
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  std::int64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > INT32_MAX) value = INT32_MAX;
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// The argument as a number; false after the message when it is none.
+bool history_argument(Engine& engine, char* text, std::int32_t& n) {
+  if (*text != '(') {
+    n = leading_signed_number(text);
+    return true;
+  }
+  char* cursor = text + 1;
+  if (evaluate_to_number(engine, n, cursor) == 1) return true;
+  engine.screen_print("#history: \r\n");
+  engine.engine_error() = kErrorNumericExpected;
+  engine.report_error();
+  return false;
+}
+
+}  // namespace
+
+void command_history(Engine& engine, char* argument) {
+  char* text = skip_space_chars(argument);
+  if (engine.history_depth() >= kHistoryDepthLimit) {
+    engine.engine_error() = kErrorHistoryTooDeep;
+    engine.report_error();
+    return;
+  }
+  ++engine.history_depth();
+  std::int32_t n = 0;
+  if (!history_argument(engine, text, n)) return;
+  if (n < 1)
+    history_list(engine, n == INT32_MIN ? INT32_MAX : -n);
+  else
+    history_run(engine, n);
+}
+
+}  // namespace zelbar

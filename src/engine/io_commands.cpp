@@ -1,0 +1,186 @@
+// The commands that move text between the script, the screen, the server,
+// files and programs: "#print", "#send", "#rawsend", "#exe", "#emulate",
+// "#write" and "#beep".
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "defs/engine_error.h"
+#include "defs/text_utils.h"
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "engine/parser.h"
+#include "defs/markers.h"
+#include "engine/server_text.h"
+#include "eval/evaluate.h"
+#include "eval/text_argument.h"
+#include "engine/substitution.h"
+#include "defs/variables.h"
+
+namespace zelbar {
+
+namespace {
+
+void report_with_prefix(Engine& engine, const char* command) {
+  engine.print_message("#%s: ", command);
+  engine.report_error();
+}
+
+void fail_with(Engine& engine, const char* command, int error) {
+  engine.engine_error() = error;
+  report_with_prefix(engine, command);
+}
+
+// Opens the file or program of a "<" or "!" argument; on failure the
+// "#error opening" message and error 5.
+bool open_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
+  if (source.open(argument.mode, argument.text)) return true;
+  engine.print_message("#%s: #error opening `%s'\r\n", command, argument.text);
+  engine.engine_error() = kErrorSyntax;
+  return false;
+}
+
+void send_bytes(Engine& engine, const char* bytes, std::size_t n) {
+  engine.connection().send(bytes, static_cast<int>(n));
+}
+
+void send_text(Engine& engine, char* argument) {
+  DynString result(engine.strings());
+  TextArgument text;
+  if (!read_text_argument(engine, argument, result, "send", false, text)) return;
+  bool echo = engine.option(kOptionEcho);
+  if (!text.mode) {
+    if (echo) engine.print_message("[%s]\r\n", text.text);
+    send_bytes(engine, text.text, std::strlen(text.text));
+  } else {
+    TextSource source;
+    if (!open_source(engine, source, text, "send")) return;
+    source.read_lines(text.start, text.end, [&](std::string_view line) {
+      line = line.substr(0, line.find('\r'));
+      if (echo) engine.print_message("\r\n[%s]\r\n", std::string(line).c_str());
+      send_bytes(engine, line.data(), line.size());
+      return true;
+    });
+  }
+  send_bytes(engine, "\n", 1);
+}
+
+}  // namespace
+
+void command_print(Engine& engine, char* argument) {
+  engine.hide_input_line();
+  if (!*argument) {
+    const DynString* whole = engine.variables().text_at(0);
+    print_with_markers(engine, whole ? whole->c_str() : "", whole ? whole->length() : 0, true);
+    return;
+  }
+  DynString result(engine.strings());
+  TextArgument text;
+  if (!read_text_argument(engine, argument, result, "print", true, text)) return;
+  if (!text.mode) {
+    print_with_markers(engine, text.text, static_cast<std::int32_t>(std::strlen(text.text)), true);
+    return;
+  }
+  TextSource source;
+  if (!open_source(engine, source, text, "print")) return;
+  source.read_lines(text.start, text.end, [&](std::string_view line) {
+    engine.screen_write(line);
+    return true;
+  });
+  engine.screen_print("\r\n");
+}
+
+void command_send(Engine& engine, char* argument) { send_text(engine, argument); }
+
+void command_rawsend(Engine& engine, char* argument) { send_text(engine, argument); }
+
+void command_exe(Engine& engine, char* argument) {
+  DynString result(engine.strings());
+  TextArgument text;
+  if (!read_text_argument(engine, argument, result, "exe", false, text)) return;
+  if (!text.mode) {
+    std::string line = text.text;
+    run_line(engine, line.data(), false);
+    return;
+  }
+  TextSource source;
+  if (!open_source(engine, source, text, "exe")) return;
+  source.read_lines(text.start, text.end, [&](std::string_view read) {
+    std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
+    run_line(engine, line.data(), false);
+    return engine.engine_error() == kErrorNone;
+  });
+}
+
+void command_emulate(Engine& engine, char* argument) {
+  DynString result(engine.strings());
+  TextArgument text;
+  if (!read_text_argument(engine, argument, result, "emulate", false, text)) return;
+  if (!text.mode) {
+    std::string line = std::string(text.text) + "\r\n";
+    process_server_text(engine, line.data(), static_cast<int>(line.size()));
+    return;
+  }
+  TextSource source;
+  if (!open_source(engine, source, text, "emulate")) {
+    engine.report_error();
+    return;
+  }
+  source.read_lines(text.start, text.end, [&](std::string_view read) {
+    std::string line(read);
+    process_server_text(engine, line.data(), static_cast<int>(line.size()));
+    return engine.engine_error() == kErrorNone;
+  });
+}
+
+void command_write(Engine& engine, char* argument) {
+  char* cursor = skip_space_chars(argument);
+  if (*cursor == '>' || *cursor == '!') ++cursor;  // accepted, and changes nothing
+  if (*cursor != '(') {
+    fail_with(engine, "write", kErrorMissingLeftParen);
+    return;
+  }
+  ++cursor;
+  DynString text(engine.strings());
+  if (evaluate_to_string(engine, text, cursor) == 0) {
+    report_with_prefix(engine, "write");
+    return;
+  }
+  if (*cursor != engine.separator()) {
+    fail_with(engine, "write", kErrorSyntax);
+    return;
+  }
+  ++cursor;
+  DynString name(engine.strings());
+  if (evaluate_to_string(engine, name, cursor) == 0) {
+    report_with_prefix(engine, "write");
+    return;
+  }
+  if (name.length() == 0) {
+    fail_with(engine, "write", kErrorStringExpected);
+    return;
+  }
+  if (*cursor != ')') {
+    fail_with(engine, "write", kErrorMissingRightParen);
+    return;
+  }
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) {
+    engine.print_message("#write: #error opening `%s'\r\n", name.c_str());
+    engine.engine_error() = kErrorSyntax;
+    return;
+  }
+  std::fwrite(text.c_str(), 1, static_cast<std::size_t>(text.length()), file);
+  std::fputs("\r\n", file);
+  bool written = std::fflush(file) == 0 && !std::ferror(file);
+  if (std::fclose(file) != 0) written = false;
+  // A full disk must not pass for a written file.
+  if (!written) {
+    engine.print_message("#write: #error writing `%s'\r\n", name.c_str());
+    engine.engine_error() = kErrorSyntax;
+  }
+}
+
+void command_beep(Engine& engine, char*) { engine.screen_write("\a", 1); }
+
+}  // namespace zelbar

@@ -1,0 +1,96 @@
+#include "input/input_line.h"
+
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "input/input_terminal.h"
+
+namespace zelbar {
+
+int InputLine::display_width(unsigned char byte) {
+  if (byte < 0x20 || byte == 0x7F) return 2;
+  if (byte >= 0x80 && byte <= 0x9F) return 4;
+  return 1;
+}
+
+void InputLine::echo_char(unsigned char byte) {
+  char form[8];
+  int n = 0;
+  if (byte < 0x20) {
+    n = std::snprintf(form, sizeof form, "^%c", byte + 0x40);
+  } else if (byte == 0x7F) {
+    n = std::snprintf(form, sizeof form, "^?");
+  } else if (byte >= 0x80 && byte <= 0x9F) {
+    n = std::snprintf(form, sizeof form, "<%02X>", byte);
+  } else {
+    form[0] = static_cast<char>(byte);
+    n = 1;
+  }
+  engine_.screen_write(form, n);
+  hidden_ = false;
+}
+
+void InputLine::echo_text(std::string_view bytes) {
+  for (char c : bytes) echo_char(static_cast<unsigned char>(c));
+}
+
+void InputLine::echo_erase(int n) {
+  for (int i = 0; i < n; ++i) engine_.screen_write("\b \b", 3);
+}
+
+void InputLine::erase_from(int from) {
+  for (int i = length() - 1; i >= from; --i) echo_erase(display_width(static_cast<unsigned char>(text_[i])));
+}
+
+void InputLine::sync_screen() {
+  if (engine_.screen_fill() > 0) engine_.terminal_flush();
+}
+
+void InputLine::move_cursor(int n) {
+  if (n == 0) return;
+  sync_screen();
+  if (terminal_) terminal_->terminal_move_cursor(n);
+}
+
+void InputLine::insert_cells(int n) {
+  if (n == 0) return;
+  sync_screen();
+  if (terminal_) terminal_->terminal_insert_cells(n);
+}
+
+void InputLine::cursor_to_end() {
+  move_cursor(-cursor_offset_);
+  cursor_offset_ = 0;
+}
+
+// A hidden line is not on the screen: the cursor stays where the line
+// started, and nothing is erased twice.
+void InputLine::hide() {
+  if (hidden_) return;
+  move_cursor(-cursor_offset_);
+  if (text_.empty()) return;
+  erase_from(0);
+  unsigned char held = engine_.held_byte();
+  if (held != 0 && held != '\r' && held != '\n' && held != '\t') engine_.screen_write("\r\n", 2);
+  hidden_ = true;
+}
+
+void InputLine::show() {
+  if (text_.empty() || !hidden_) return;
+  echo_text(text_);
+  hidden_ = false;
+}
+
+void InputLine::replace(std::string_view text) {
+  if (!hidden_) {
+    cursor_to_end();
+    if (static_cast<int>(text.size()) > length()) insert_cells(static_cast<int>(text.size()) - length());
+    erase_from(0);
+  }
+  cursor_offset_ = 0;
+  text_.assign(text);
+  echo_text(text_);
+  hidden_ = false;
+}
+
+}  // namespace zelbar

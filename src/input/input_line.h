@@ -1,0 +1,74 @@
+// InputLine: the line being typed, its cursor (counted from the end of the
+// line) and its echo on the terminal. Echo is arranged so that the buffered
+// screen output always ends at the end of the line; the flush that follows
+// moves the terminal cursor back by the cursor offset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelbar {
+
+class Engine;
+class InputTerminal;
+
+class InputLine {
+ public:
+  // Room for the text and its terminator in the 4096-byte line buffers.
+  static constexpr int kMaxLength = 4095;
+
+  explicit InputLine(Engine& engine) : engine_(engine) {}
+  void set_terminal(InputTerminal* terminal) { terminal_ = terminal; }
+
+  const std::string& text() const { return text_; }
+  int length() const { return static_cast<int>(text_.size()); }
+  // 0: after the last character; -length: before the first.
+  int cursor_offset() const { return cursor_offset_; }
+  int cursor() const { return length() + cursor_offset_; }
+  bool hidden() const { return hidden_; }
+  bool insert_mode() const { return insert_mode_; }
+  void toggle_insert_mode() { insert_mode_ = !insert_mode_; }
+
+  // Edits that the callers show on the screen themselves.
+  std::string& mutable_text() { return text_; }
+  void set_cursor_offset(int offset) { cursor_offset_ = offset; }
+  // Empties the line without touching the screen.
+  void clear() {
+    text_.clear();
+    cursor_offset_ = 0;
+  }
+
+  // --- Screen ---------------------------------------------------------------------
+  static int display_width(unsigned char byte);
+  // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.
+  void echo_char(unsigned char byte);
+  void echo_text(std::string_view bytes);
+  // Writes "\b \b" n times.
+  void echo_erase(int n);
+  // Erases the cells of the characters [from, length) from the screen, last first.
+  void erase_from(int from);
+  // The direct terminal operations first let the terminal interpret what is
+  // buffered, so that they act on the screen as the echo left it.
+  void move_cursor(int n);
+  void insert_cells(int n);
+  void sync_screen();
+  // Moves the screen cursor to the end of the line; the offset becomes 0.
+  void cursor_to_end();
+
+  // Takes the line off the screen (its text stays) and back again.
+  void hide();
+  void show();
+  // Shows another text instead of the line, with the cursor at its end.
+  void replace(std::string_view text);
+
+ private:
+  Engine& engine_;
+  InputTerminal* terminal_ = nullptr;
+  std::string text_;
+  std::int32_t cursor_offset_ = 0;
+  bool hidden_ = false;
+  bool insert_mode_ = true;
+};
+
+}  // namespace zelbar

@@ -1,0 +1,50 @@
+// The local line discipline: the line is kept and edited on the client,
+// echoed on the terminal, and handed to the engine on Return.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/line_discipline.h"
+
+namespace zelbar {
+
+class UserInput;
+
+class LocalDiscipline : public LineDiscipline {
+ public:
+  LocalDiscipline(Engine& engine, UserInput& input);
+  void discipline_input(const char* bytes, int count) override;
+
+ private:
+  void escape_sequence(const char* bytes, int count);
+  void each_byte(const char* bytes, int count);
+  void handle_byte(unsigned char byte);
+  void ordinary_character(unsigned char byte);
+  void dispatch(std::string_view keystroke);
+
+  void cursor_left();
+  void cursor_right();
+  void cursor_to_start();
+  void send_line_or_eof();
+  void delete_at_cursor();
+  void cut_at_cursor();
+  void backspace();
+  void redisplay();
+  void erase_line();
+  void erase_word();
+  void suspend();
+  void submit_line();
+
+  Engine& engine_;
+  UserInput& input_;
+  InputLine& line_;
+  bool refused_ = false;  // a character was refused during this call (beep once)
+};
+
+// The submitted line as the parser is to see it: every backslash after the
+// first character is doubled, except one before the command separator;
+// lines starting with "#" are left alone.
+std::string double_typed_backslashes(std::string_view line, char separator);
+
+}  // namespace zelbar

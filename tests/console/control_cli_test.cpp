@@ -1,0 +1,46 @@
+// zelbar-cli and the delayed labels: its 100 ms tick fires them while the
+// input stays open, and a failing command does not end the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+namespace zelbar {
+namespace {
+
+// Runs zelbar-cli offline with `lines` on a standard input that stays open
+// for `open_seconds` more, and returns what it wrote.
+std::string run_cli_slowly(const std::string& lines, double open_seconds) {
+  std::string command = "{ printf '%s' '" + lines + "'; sleep " + std::to_string(open_seconds) +
+                        "; } | XDG_DATA_HOME=" + ::testing::TempDir() + " XDG_CONFIG_HOME=" + ::testing::TempDir() +
+                        " " + ZELBAR_CLI + " --defs ''";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+const char* const kNewLabel = R"(#new #at \(\d\d:\d\d:\d\d\) #in \([01]\) `x' #print hi\r\n)";
+
+TEST(CliDelayedLabels, ALabelFiresAboutASecondLater) {
+  std::string out = run_cli_slowly("#in x (1) #print hi\n", 1.6);
+  EXPECT_TRUE(std::regex_match(out, std::regex(std::string(kNewLabel) + "#now \\[#print hi\\]\nhi\r\n")))
+      << out;
+}
+
+TEST(CliDelayedLabels, ALabelNotYetDueDoesNotFireWhenTheInputEnds) {
+  std::string out = run_cli_slowly("#in x (1) #print hi\n", 0);
+  EXPECT_TRUE(std::regex_match(out, std::regex(kNewLabel))) << out;
+}
+
+TEST(CliDelayedLabels, AFailingCommandReportsAndTheNextLineRuns) {
+  std::string out = run_cli_slowly("#print (1/0)\n#print next\n", 0);
+  EXPECT_EQ(out, "#print: #error: division by zero.\nnext\r\n");
+}
+
+}  // namespace
+}  // namespace zelbar

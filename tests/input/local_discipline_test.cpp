@@ -1,0 +1,249 @@
+// The local line discipline: keystrokes in, the input line, the screen and
+// what reaches the server out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/local_discipline.h"
+#include "input_fixture.h"
+#include "net/connection_backend.h"
+
+namespace zelbar::testing {
+namespace {
+
+class LocalDisciplineTest : public InputFixture {
+ protected:
+  // The screen shows the line, and its cursor is the line's cursor.
+  void expect_line(const std::string& text, int cursor, const std::string& context) {
+    EXPECT_EQ(line().text(), text) << context;
+    EXPECT_EQ(line().cursor(), cursor) << context;
+    EXPECT_EQ(terminal.row(), text.substr(0, text.find_last_not_of(' ') + 1)) << context;
+    EXPECT_EQ(terminal.column, cursor) << context;
+  }
+};
+
+struct EditCase {
+  const char* name;
+  std::vector<std::string_view> keystrokes;
+  const char* text;
+  int cursor;
+};
+
+TEST_F(LocalDisciplineTest, EditingKeysKeepTheScreenAndTheLineTogether) {
+  const std::string_view kCtrlA = "\x01", kCtrlE = "\x05", kCtrlH = "\x08", kCtrlK = "\x0b", kBs = "\x7f";
+  const std::string_view a = "a", b = "b", c = "c", d = "d", X = "X", Y = "Y";
+  const EditCase cases[] = {
+      {"insert in the middle", {a, b, c, kLeft, kLeft, X}, "aXbc", 2},
+      {"overtype", {kInsert, a, b, c, kLeft, kLeft, X}, "aXc", 2},
+      {"overtype to the end", {kInsert, a, b, c, kLeft, kLeft, X, Y}, "aXY", 3},
+      {"overtype at the end appends", {kInsert, a, b, X}, "abX", 3},
+      {"home", {a, b, c, kLeft, kHome}, "abc", 0},
+      {"ctrl-a", {a, b, c, kCtrlA}, "abc", 0},
+      {"end", {a, b, c, kLeft, kLeft, kEnd}, "abc", 3},
+      {"ctrl-e", {a, b, c, kCtrlA, kCtrlE}, "abc", 3},
+      {"insert at the start", {a, b, kHome, X}, "Xab", 1},
+      {"right", {a, b, c, kHome, kRight}, "abc", 1},
+      {"right at the end does nothing", {a, b, kRight}, "ab", 2},
+      {"left at the start does nothing", {a, kLeft, kLeft, kLeft}, "a", 0},
+      {"backspace at the end", {a, b, c, kBs}, "ab", 2},
+      {"backspace in the middle", {a, b, c, d, kLeft, kLeft, kBs}, "acd", 1},
+      {"backspace at the start does nothing", {a, b, kHome, kBs}, "ab", 0},
+      {"backspace on an empty line", {kBs}, "", 0},
+      {"delete in the middle", {a, b, c, d, kLeft, kLeft, kDelete}, "abd", 2},
+      {"ctrl-h deletes under the cursor", {a, b, c, kHome, kCtrlH}, "bc", 0},
+      {"delete at the end does nothing", {a, b, kDelete}, "ab", 2},
+      {"cut at the cursor", {a, b, c, d, kLeft, kLeft, kLeft, kCtrlK}, "a", 1},
+      {"ctrl-c is ignored", {a, "\x03", b}, "ab", 2},
+      {"edits after edits", {a, b, c, d, kHome, kRight, kDelete, X, kEnd, kBs, Y}, "aXcY", 4},
+  };
+  for (const EditCase& t : cases) {
+    key("\x15");  // ^U: start from an empty line
+    for (std::string_view k : t.keystrokes) key(k);
+    expect_line(t.text, t.cursor, t.name);
+    if (line().insert_mode() == false) key(kInsert);
+  }
+}
+
+TEST_F(LocalDisciplineTest, EraseWordAndEraseLine) {
+  keys("look at  ");
+  key("\x17");
+  expect_line("look ", 5, "^W leaves the space before the word");
+  key("\x17");
+  expect_line("", 0, "^W on one word empties the line");
+  keys("kill the orc");
+  key(kLeft);
+  key("\x15");
+  expect_line("", 0, "^U from the middle");
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(LocalDisciplineTest, ControlBytesAreInsertedAndShownInTheirVisibleForms) {
+  key("\x0e");  // ^N and ^P are bound, but typed they are text
+  key("\x10");
+  key("\x1b[5~");  // Page Up: its four bytes
+  key("\x85");
+  key("\xe9");
+  EXPECT_EQ(line().text(), "\x0e\x10\x1b[5~\x85\xe9");
+  EXPECT_EQ(echoed(), "^N^P^[[5~<85>\xe9");
+  key("\x7f");
+  key("\x7f");
+  EXPECT_EQ(terminal.row(), "^N^P^[[5~") << "a wide character is erased whole";
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(LocalDisciplineTest, TabInsertsNothingWhetherOrNotItIsBound) {
+  keys("ab\t");
+  EXPECT_EQ(line().text(), "ab");
+  type("#bind Tab=");
+  keys("\t");
+  EXPECT_EQ(line().text(), "ab");
+}
+
+TEST_F(LocalDisciplineTest, AnUnknownCursorSequenceIsReportedThenTyped) {
+  key("\x1b[Z");
+  EXPECT_EQ(echoed(), "\r\nis: Z^[[Z");
+  EXPECT_EQ(line().text(), "\x1b[Z");
+}
+
+TEST_F(LocalDisciplineTest, ReturnRunsTheLineAndEchoesALineEnd) {
+  keys("look\r");
+  EXPECT_EQ(sent(), "look\n");
+  EXPECT_EQ(echoed(), "look\r\n");
+  EXPECT_EQ(line().text(), "");
+  EXPECT_EQ(terminal.row_index, 1);
+  const HistoryRing& h = input().history();
+  EXPECT_EQ(*h.slot(h.slot_before_next(1)), "look");
+
+  key("\r");  // an empty line: one LF, the engine is not involved
+  EXPECT_EQ(sent(), "\n");
+  EXPECT_EQ(echoed(), "\r\n");
+  EXPECT_EQ(h.next(), 1);
+}
+
+TEST_F(LocalDisciplineTest, ReturnDoublesBackslashesSoThatWhatWasTypedIsSent) {
+  struct Case {
+    const char* typed;
+    const char* sent;
+  } cases[] = {
+      {"say a\\b", "say a\\b\n"},
+      {"say end\\", "say end\\\n"},
+      {"say a\\|b", "say a|b\n"},  // an escaped separator stays one instruction
+      {"\\n", "n\n"},              // a leading backslash is never doubled
+      {"n|s", "n\ns\n"},
+  };
+  for (const Case& c : cases) {
+    keys(c.typed);
+    key("\r");
+    EXPECT_EQ(sent(), c.sent) << c.typed;
+  }
+}
+
+TEST(DoubleTypedBackslashesTest, DoublesAllButTheFirstAndThoseBeforeTheSeparator) {
+  struct Case {
+    const char* line;
+    char separator;
+    const char* parser_sees;
+  } cases[] = {
+      {"a\\b", '|', "a\\\\b"},
+      {"#alias x=a\\b", '|', "#alias x=a\\b"},
+      {"\\ab", '|', "\\ab"},
+      {"a\\|b", '|', "a\\|b"},
+      {"a\\;b", ';', "a\\;b"},
+      {"a\\|b", ';', "a\\\\|b"},
+      {"ab\\", '|', "ab\\\\"},
+      {"\\", '|', "\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(double_typed_backslashes(c.line, c.separator), c.parser_sees) << c.line;
+}
+
+TEST_F(LocalDisciplineTest, CtrlDSendsTheLineAsItIsOrEndOfFile) {
+  key("\x04");
+  EXPECT_EQ(connection.specials, std::vector<int>{kSpecialEndOfFile});
+  keys("abc");
+  key(kLeft);
+  key("\x04");
+  EXPECT_EQ(sent(), "abc");
+  EXPECT_EQ(line().text(), "");
+  EXPECT_EQ(terminal.row(), "abc") << "the bytes stay on the screen";
+  EXPECT_EQ(terminal.column, 3);
+}
+
+TEST_F(LocalDisciplineTest, CtrlZErasesTheLineAndSuspends) {
+  keys("abc");
+  key("\x1a");
+  EXPECT_EQ(line().text(), "");
+  EXPECT_EQ(terminal.row(), "");
+  EXPECT_EQ(connection.specials, (std::vector<int>{kSpecialEraseLine, kSpecialSuspend}));
+}
+
+TEST_F(LocalDisciplineTest, CtrlRShowsTheLineAgainAndCtrlVPastes) {
+  keys("abc");
+  echoed();
+  key("\x12");
+  EXPECT_EQ(echoed(), "^R\r\nabc");
+  key("\x16");
+  EXPECT_EQ(terminal.pastes, 1);
+  // The pasted text comes back through the discipline, in one piece.
+  key("def\rgh");
+  EXPECT_EQ(sent(), "abcdef\n");
+  EXPECT_EQ(line().text(), "gh");
+}
+
+TEST_F(LocalDisciplineTest, APasteInTheMiddleOfTheLineIsShownWhereItGoes) {
+  keys("ad");
+  key(kLeft);
+  key("bc");
+  EXPECT_EQ(line().text(), "abcd");
+  EXPECT_EQ(terminal.row(), "abcd");
+  EXPECT_EQ(terminal.column, 3);
+}
+
+TEST_F(LocalDisciplineTest, TypingBeyondTheLineBufferBeepsAndIsRefused) {
+  std::string full(InputLine::kMaxLength, 'x');
+  key(full);
+  EXPECT_EQ(line().length(), InputLine::kMaxLength);
+  EXPECT_TRUE(platform.beeps.empty());
+  key("yz");
+  EXPECT_EQ(line().text(), full);
+  EXPECT_EQ(platform.beeps, std::vector<int>{0}) << "one beep for the refused keystroke";
+  key(kInsert);  // overtyping does not grow the line
+  key(kLeft);
+  key("o");
+  EXPECT_EQ(line().text().back(), 'o');
+  EXPECT_EQ(platform.beeps.size(), 1u);
+}
+
+TEST_F(LocalDisciplineTest, TerminalAnswersAreHandledLikeKeystrokes) {
+  key("\x1b[?6c");  // device attributes: dispatched, matches no binding
+  EXPECT_EQ(line().text(), "");
+  EXPECT_EQ(sent(), "");
+  key("Zelbar");  // the answerback
+  EXPECT_EQ(line().text(), "Zelbar");
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(LocalDisciplineTest, ServerTextTakesTheLineOffAndPutsItBackWithItsCursor) {
+  keys("abc");
+  key(kLeft);
+  echoed();
+  receive("You see a troll.\r\n");
+  EXPECT_EQ(terminal.row(0), "You see a troll.");
+  EXPECT_EQ(terminal.row(), "abc");
+  EXPECT_EQ(terminal.column, 2);
+  key("X");
+  EXPECT_EQ(terminal.row(), "abXc");
+  EXPECT_EQ(terminal.column, 3);
+}
+
+TEST_F(LocalDisciplineTest, HidingBeforeAHeldBackServerLineEndsTheRow) {
+  keys("abc");
+  // A long block that stops inside a word keeps its last line back.
+  receive(std::string(300, '-') + "\r\nxyz");
+  echoed();
+  receive("\r\n");
+  EXPECT_EQ(echoed().substr(0, 11), "\b \b\b \b\b \b\r\n");
+}
+
+}  // namespace
+}  // namespace zelbar::testing

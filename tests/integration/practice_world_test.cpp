@@ -1,0 +1,72 @@
+// zelbar-cli against the practice world: a player logs in, walks, talks
+// and quits; the world's log shows what it received.
+#include <gtest/gtest.h>
+
+#include "processes.h"
+
+namespace zelbar::testing {
+namespace {
+
+TEST(PracticeWorld, LoginWalkSayAndQuit) {
+  ScratchDir dir;
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0) << "the practice world did not start";
+  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(world.port())},
+                       "frodo\nsecret\nlook\nsay hello there\neast\nn\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const char* shown[] = {"Welcome to the Practice Lands!", "Welcome, Frodo.\r\n",
+                         "\x1b[1;36mThe West Gate of Bree\x1b[0m\r\n", "You say 'hello there'\r\n",
+                         "The Great East Road", "Alas, you cannot go that way...\r\n", "> Goodbye.\r\n"};
+  std::size_t at = 0;
+  for (const char* text : shown) {
+    std::size_t found = run.out.find(text, at);
+    EXPECT_NE(found, std::string::npos) << "missing, in order: " << text << "\n" << run.out;
+    if (found != std::string::npos) at = found;
+  }
+  // The prompt is shown without the go-ahead that followed it.
+  EXPECT_EQ(run.out.find('\xff'), std::string::npos);
+  ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
+  std::string log = world.log();
+  EXPECT_NE(log.find(R"({"event": "login", "name": "Frodo"})"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"({"event": "password", "length": 6})"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"({"event": "line", "text": "look"}
+{"event": "line", "text": "say hello there"}
+{"event": "line", "text": "east"}
+{"event": "line", "text": "n"}
+{"event": "line", "text": "quit"})"),
+            std::string::npos)
+      << log;
+}
+
+TEST(PracticeWorld, TerminalTypeAndWindowSizeAreNegotiated) {
+  ScratchDir dir;
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0);
+  CliRun run = run_cli(dir, {"--screen", "100x30", "127.0.0.1", std::to_string(world.port())}, "bilbo\npw\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
+  ASSERT_TRUE(world.wait_for_log("\"naws\""));
+  std::string log = world.log();
+  EXPECT_NE(log.find(R"({"event": "ttype", "value": "XTERM"})"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"({"event": "naws", "columns": 100, "rows": 30})"), std::string::npos) << log;
+}
+
+TEST(PracticeWorld, RemoteEditingMessageIsTakenOutOfTheText) {
+  ScratchDir dir;
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0);
+  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(world.port())}, "sam\npw\nview\nedit\nsay done\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("You say 'done'"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("~$#E"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("No notices today"), std::string::npos) << run.out;
+  // The body is not shown as text; with no editor to start, the session is
+  // cancelled at once and the server hears so.
+  EXPECT_EQ(run.out.find("hello"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#cancelled session My note (42)"), std::string::npos) << run.out;
+  ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
+  EXPECT_NE(world.log().find(R"({"event": "edit-cancel", "key": 42})"), std::string::npos) << world.log();
+}
+
+}  // namespace
+}  // namespace zelbar::testing

@@ -1,0 +1,58 @@
+// zelbar-cli offline: speedwalk, "#map" and "#retrace", and a capture file in
+// the data directory.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zelbar {
+namespace {
+
+// Runs zelbar-cli with its own data directory and the input on standard input.
+std::string run_cli(const std::string& data_home, const std::string& input) {
+  std::string in_path = data_home + "/input";
+  std::ofstream(in_path, std::ios::binary) << input;
+  std::string command = "XDG_DATA_HOME=" + data_home + " XDG_CONFIG_HOME=" + data_home + " " + ZELBAR_CLI +
+                        " --defs '' < " + in_path;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+class LogsCli : public ::testing::Test {
+ protected:
+  LogsCli() {
+    std::string pattern = ::testing::TempDir() + "zelbar_logs_cli_XXXXXX";
+    home = mkdtemp(pattern.data());
+  }
+  ~LogsCli() override { std::filesystem::remove_all(home); }
+  std::string home;
+};
+
+TEST_F(LogsCli, WalkMapAndRetrace) {
+  EXPECT_EQ(run_cli(home, "#option +speedwalk\n3n2e\n#map\n#retrace 2\n#map\n#retrace\n#map\n"),
+            "#option speedwalk is now on.\r\n"
+            "#map: 3n2e\n"
+            "[ww]\n"
+            "#map: 3n\n"
+            "[sss]\n"
+            "#map empty\n");
+}
+
+TEST_F(LogsCli, CaptureFileGoesInTheDataDirectory) {
+  std::string path = home + "/zelbar/cap.txt";
+  EXPECT_EQ(run_cli(home, "#capture cap.txt\n#capture\n"),
+            "#capture to `" + path + "' active, `#capture' ends.\r\n#end of capture to file.\r\n");
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace zelbar
