@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "input/user_input.h"
+
 namespace zelbar {
 
 ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
@@ -12,7 +14,13 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       platform_(loop_),
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
-  client_.set_screen_sink(&screen_);
+  if (options_.screen_columns > 0) {
+    screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
+    client_.set_screen_sink(screen_terminal_.get());
+    client_.engine().input().set_terminal(screen_terminal_.get());
+  } else {
+    client_.set_screen_sink(&screen_);
+  }
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
   if (isatty(STDIN_FILENO)) {
@@ -48,6 +56,10 @@ int ConsoleApp::run() {
     client_.flush_screen();
   }
   client_.flush_screen();
+  if (screen_terminal_) {
+    const std::string text = screen_terminal_->screen_text();
+    screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  }
   return connection_.fatal() ? 1 : 0;
 }
 

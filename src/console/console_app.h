@@ -9,6 +9,7 @@
 #include "console/cli_options.h"
 #include "console/console_connection.h"
 #include "console/console_platform.h"
+#include "console/screen_terminal.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
 #include "engine/client.h"
@@ -42,6 +43,7 @@ class ConsoleApp {
   Client client_;
   ConsoleConnection connection_;
   std::unique_ptr<TerminalEditor> editor_;
+  std::unique_ptr<ScreenTerminal> screen_terminal_;  // with --screen
   bool connected_ = false;
   bool input_ended_ = false;
   std::string pending_input_;
