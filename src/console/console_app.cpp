@@ -23,8 +23,18 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
   }
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
-  if (isatty(STDIN_FILENO)) {
-    editor_ = std::make_unique<TerminalEditor>(platform_, nullptr, nullptr);
+  interactive_ = isatty(STDIN_FILENO) != 0;
+  if (interactive_) {
+    // The editor gets the terminal as the user's shell left it.
+    auto suspend = [this] {
+      if (raw_terminal_) raw_terminal_->suspend();
+      if (signals_) signals_->suspend();
+    };
+    auto resume = [this] {
+      if (signals_) signals_->resume();
+      if (raw_terminal_) raw_terminal_->resume();
+    };
+    editor_ = std::make_unique<TerminalEditor>(platform_, suspend, resume);
     client_.engine().edit_sessions().set_default_launcher(editor_.get());
   }
 }
@@ -42,6 +52,7 @@ int ConsoleApp::run() {
     }
     connected_ = true;
   }
+  if (interactive_) take_the_terminal();
   client_.start(connected_);
   client_.flush_screen();
   loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
@@ -63,11 +74,35 @@ int ConsoleApp::run() {
   return connection_.fatal() ? 1 : 0;
 }
 
+void ConsoleApp::take_the_terminal() {
+  raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO);
+  signals_ = std::make_unique<TerminationSignals>();
+  if (signals_->fd() >= 0)
+    loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
+  // The cursor moves of the input line only make sense on a terminal (with
+  // --screen they act on the emulated screen).
+  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.engine().input().set_terminal(&tty_cursor_);
+  // Without a back-end nobody selects the discipline at the end of its start-up.
+  if (!connected_) client_.engine().input().select_configured_discipline();
+}
+
+void ConsoleApp::type_keystrokes(std::string_view bytes) {
+  for (const std::string& key : keystrokes_.feed(bytes)) {
+    if (platform_.quit_requested()) return;
+    client_.engine().input().discipline_input(key);
+    client_.flush_screen();
+  }
+}
+
 // Standard input that is not a terminal: every line runs as a typed line.
 void ConsoleApp::read_standard_input() {
   char buffer[4096];
   ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n > 0 && interactive_) {
+    type_keystrokes(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return;
+  }
   if (n <= 0) {
     input_ended_ = true;
     loop_.unwatch(STDIN_FILENO);
@@ -90,10 +125,16 @@ void ConsoleApp::run_typed_lines() {
   pending_input_.erase(0, start);
 }
 
-void ConsoleApp::tick() { client_.tick(); }
+// An escape sequence still unfinished after a tick was the Escape key.
+void ConsoleApp::tick() {
+  client_.tick();
+  if (!keystrokes_.holding()) return;
+  client_.engine().input().discipline_input(keystrokes_.expire());
+  client_.flush_screen();
+}
 
 bool ConsoleApp::finished() const {
-  if (platform_.quit_requested()) return true;
+  if (platform_.quit_requested() || terminated_) return true;
   if (connected_ && connection_.open_ended()) return true;
   // Without a connection there is nothing left to do once the input ends.
   return input_ended_ && !connected_;

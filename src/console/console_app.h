@@ -3,15 +3,21 @@
 // every 100 ms.
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/cli_options.h"
 #include "console/console_connection.h"
 #include "console/console_platform.h"
+#include "console/keystroke_splitter.h"
+#include "console/raw_terminal.h"
 #include "console/screen_terminal.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
+#include "console/tty_cursor.h"
 #include "engine/client.h"
 #include "platform/posix_services.h"
 
@@ -32,6 +38,10 @@ class ConsoleApp {
 
   static TerminalSize terminal_size_of(const CliOptions& options, const SessionConfig& config);
   void read_standard_input();
+  // Standard input on a terminal: raw mode, and every key through the
+  // current line discipline.
+  void take_the_terminal();
+  void type_keystrokes(std::string_view bytes);
   void run_typed_lines();
   void tick();
   bool finished() const;
@@ -47,6 +57,12 @@ class ConsoleApp {
   bool connected_ = false;
   bool input_ended_ = false;
   std::string pending_input_;
+  bool interactive_ = false;
+  bool terminated_ = false;
+  std::unique_ptr<RawTerminal> raw_terminal_;
+  std::unique_ptr<TerminationSignals> signals_;
+  KeystrokeSplitter keystrokes_;
+  TtyCursor tty_cursor_{STDOUT_FILENO};
 };
 
 }  // namespace zelbar

@@ -1,5 +1,6 @@
 #include "console/console_connection.h"
 
+#include "input/user_input.h"
 #include "net/backend_table.h"
 
 namespace zelbar {
@@ -34,6 +35,17 @@ void ConsoleConnection::screen_write(const char* bytes, int count) {
 void ConsoleConnection::start_edit_session(const char* message, int count, bool is_view) {
   client_.engine().edit_sessions().start_edit_session(
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
+}
+
+void ConsoleConnection::select_configured_discipline() {
+  client_.engine().input().select_configured_discipline();
+}
+
+void ConsoleConnection::select_discipline(LineDisciplineKind kind) {
+  if (kind == LineDisciplineKind::Local)
+    client_.engine().input().select_local_discipline();
+  else
+    client_.engine().input().select_passthrough_discipline();
 }
 
 void ConsoleConnection::fatal_network_error(std::string_view text) {

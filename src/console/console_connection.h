@@ -33,8 +33,8 @@ class ConsoleConnection : public ConnectionSink {
   void flush_received() override;
   void screen_write(const char* bytes, int count) override;
   void start_edit_session(const char* message, int count, bool is_view) override;
-  void select_configured_discipline() override {}
-  void select_discipline(LineDisciplineKind) override {}
+  void select_configured_discipline() override;
+  void select_discipline(LineDisciplineKind kind) override;
   TerminalSize terminal_size() override { return size_; }
   void connection_closed() override { closed_ = true; }
   void fatal_network_error(std::string_view text) override;

@@ -1,6 +1,7 @@
 #include "eval/operators.h"
 
-#include <cstring>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace zelbar {
@@ -80,12 +81,41 @@ constexpr OperatorDef kOperators[] = {
 
 }  // namespace
 
+namespace {
+bool starts_with(const char* text, std::string_view prefix) {
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (text[i] != prefix[i]) return false;  // also stops at the terminator
+  return true;
+}
+}  // namespace
+
+// The operators of each position by their first byte, so a token looks at
+// a handful of rows at most. A row that does not fit its slot makes the
+// constant evaluation fail.
+constexpr int kSlotRows = 8;
+constexpr std::uint8_t kNoRow = 0xFF;
+constexpr auto kIndex = [] {
+  std::array<std::array<std::uint8_t, kSlotRows>, 3 * 128> index{};
+  for (auto& slot : index) slot.fill(kNoRow);
+  for (std::size_t i = 0; i < std::size(kOperators); ++i) {
+    auto& slot = index[static_cast<std::size_t>(kOperators[i].position) * 128 +
+                       static_cast<std::size_t>(kOperators[i].text[0] & 127)];
+    std::size_t k = 0;
+    while (slot[k] != kNoRow) ++k;
+    slot[k] = static_cast<std::uint8_t>(i);
+  }
+  return index;
+}();
+
 const OperatorDef* match_operator(const char* text, OperatorPosition position) {
+  unsigned char first = static_cast<unsigned char>(*text);
+  if (first == 0 || first >= 128) return nullptr;
   const OperatorDef* best = nullptr;
-  for (const OperatorDef& op : kOperators) {
-    if (op.position != position) continue;
+  for (std::uint8_t row : kIndex[static_cast<std::size_t>(position) * 128 + first]) {
+    if (row == kNoRow) break;
+    const OperatorDef& op = kOperators[row];
     if (best && op.text.size() <= best->text.size()) continue;
-    if (std::strncmp(text, op.text.data(), op.text.size()) == 0) best = &op;
+    if (starts_with(text, op.text)) best = &op;
   }
   return best;
 }

@@ -9,6 +9,7 @@
 #include "defs/key_binding_commands.h"
 #include "input/key_dispatch.h"
 #include "input/user_input.h"
+#include "logs/logs.h"
 #include "net/connection_backend.h"
 
 namespace zelbar {
@@ -252,6 +253,7 @@ void LocalDiscipline::suspend() {
 
 void LocalDiscipline::submit_line() {
   if (line_.length() == 0) {
+    record_typed_line(engine_, "");
     engine_.screen_write("\r\n", 2);
     engine_.connection().send("\n", 1);
     return;

@@ -12,20 +12,40 @@ std::int32_t delay_buffer_size(Engine& engine) { return engine.logs().screen().b
 
 void set_buffer_size(Engine& engine, std::int32_t size) { engine.logs().screen().set_buffer_size(size); }
 
-std::string typed_line_as_typed(std::string_view text) {
-  if (!text.empty() && text.front() == '#') return std::string(text);
+namespace {
+
+// How many backslashes the user typed for a run of `doubled` of them in the
+// text handed to run_typed_line: a run at the start of the line, or one
+// followed by the separator, kept one of its backslashes single.
+std::size_t typed_run_length(std::size_t doubled, bool at_start, bool before_separator) {
+  if (at_start && before_separator) return doubled == 1 ? 1 : (doubled + 2) / 2;
+  if (at_start || before_separator) return (doubled + 1) / 2;
+  return doubled / 2;
+}
+
+}  // namespace
+
+std::string typed_line_as_typed(std::string_view text, char separator) {
+  if (text.empty() || text.front() == '#') return std::string(text);
   std::string line;
   line.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    line += text[i];
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\\') {
+      line += text[i++];
+      continue;
+    }
+    std::size_t end = text.find_first_not_of('\\', i);
+    if (end == std::string_view::npos) end = text.size();
+    bool before_separator = end < text.size() && text[end] == separator;
+    line.append(typed_run_length(end - i, i == 0, before_separator), '\\');
+    i = end;
   }
   return line;
 }
 
 void record_typed_line(Engine& engine, const char* text) {
   ScreenLogs& logs = engine.logs().screen();
-  if (logs.record().is_open()) logs.record_line(typed_line_as_typed(text));
+  if (logs.record().is_open()) logs.record_line(typed_line_as_typed(text, engine.separator()));
 }
 
 }  // namespace zelbar

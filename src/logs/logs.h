@@ -33,10 +33,11 @@ std::string map_text(Engine& engine);
 std::int32_t delay_buffer_size(Engine& engine);
 void set_buffer_size(Engine& engine, std::int32_t size);
 
-// A typed line as it reaches run_typed_line, to the record log. Lines that do
-// not begin with "#" arrive with every backslash doubled; the record gets
-// them back exactly as the user typed them.
+// A typed line as it reaches run_typed_line, to the record log. Unless it
+// begins with "#", the Enter path doubled its backslashes from the second
+// character on, except one before the separator; the record gets the line
+// back exactly as the user typed it.
 void record_typed_line(Engine& engine, const char* text);
-std::string typed_line_as_typed(std::string_view text);
+std::string typed_line_as_typed(std::string_view text, char separator);
 
 }  // namespace zelbar

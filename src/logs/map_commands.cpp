@@ -1,5 +1,5 @@
 // "#map" lists, trims, clears or extends the automap; "#retrace" walks it back.
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 

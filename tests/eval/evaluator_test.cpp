@@ -355,6 +355,10 @@ TEST_F(EvaluatorTable, StringsObeyTheMemLimit) {
       {R"("a"*101)", "error 16"},
       {R"(($s="aaaaaaaaaa", $s*=20))", "error 16"},
   });
+  engine().mem() = 0;
+  check({
+      {R"("ab"*2000000000)", "error 15"},  // longer than any string can be
+  });
 }
 
 TEST_F(EvalFixture, TimerCountsFromItsBase) {
@@ -430,6 +434,26 @@ TEST_F(EvalFixture, NumberInParensNeedsANumberAndItsParenthesis) {
       EXPECT_STREQ(cursor, " x");
     }
   }
+}
+
+}  // namespace
+}  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+TEST(OperatorTable, EveryOperatorIsFoundByItsOwnTextAndLongestWins) {
+  OperatorTable table = operator_table();
+  for (const OperatorDef* op = table.begin; op != table.end; ++op) {
+    std::string text(op->text);
+    EXPECT_EQ(match_operator(text.c_str(), op->position), op) << text;
+  }
+  EXPECT_EQ(match_operator("<<=1", OperatorPosition::Infix)->code, OpCode::ShiftLeftAssign);
+  EXPECT_EQ(match_operator("<.1", OperatorPosition::Infix)->code, OpCode::CharsButLast);
+  EXPECT_EQ(match_operator("++x", OperatorPosition::Prefix)->code, OpCode::PreIncrement);
+  EXPECT_EQ(match_operator(")", OperatorPosition::Prefix), nullptr);
+  EXPECT_EQ(match_operator("\xE9", OperatorPosition::Infix), nullptr);
+  EXPECT_EQ(match_operator("", OperatorPosition::Postfix), nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "engine/client.h"
+#include "input/local_discipline.h"
+#include "input/user_input.h"
 #include "logs_fixture.h"
 
 namespace zelbar::testing {
@@ -96,8 +98,26 @@ TEST_F(LogCommands, RecordKeepsEveryTypedLineAsTyped) {
 }
 
 TEST(TypedLine, AsTypedUndoesTheDoublingOfTheEnterPath) {
-  for (const char* line : {"", "plain", "a\\b", "\\\\\\", "end\\", "#cmd \\x \\\\", "\\#x", "#"})
-    EXPECT_EQ(typed_line_as_typed(double_backslashes_of_typed_line(line)), line) << line;
+  for (char separator : {'|', ';', '~'}) {
+    const std::string s(1, separator);
+    const std::vector<std::string> lines = {
+        "", "plain", "a\\b", "\\\\\\", "end\\", "#cmd \\x \\\\", "\\#x", "#", "\\",
+        // Runs of backslashes before the separator, at the start and further on.
+        "\\" + s + "x", "\\\\" + s + "x", "\\\\\\" + s, s + "\\" + s,
+        "a\\" + s + "b", "a\\\\" + s + "b", "a\\\\\\" + s + "\\",
+    };
+    for (const std::string& line : lines)
+      EXPECT_EQ(typed_line_as_typed(double_typed_backslashes(line, separator), separator), line)
+          << line << " with " << separator;
+  }
+}
+
+TEST_F(LogCommands, RecordTakesLinesFromTheKeyboard) {
+  UserInput& input = engine().input();
+  input.select_local_discipline();
+  type("#record r.txt");
+  for (const char* keys : {"say \\o/\r", "\r", "\\\\|x\r", "#record\r"}) input.discipline_input(keys);
+  EXPECT_EQ(file("r.txt"), "say \\o/\n\n\\\\|x\n#record\n");
 }
 
 }  // namespace

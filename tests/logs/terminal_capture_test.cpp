@@ -64,5 +64,17 @@ TEST_F(TerminalCapture, CaptureAndMovieOfServerText) {
             "sleep 3\nprompt x\nline \v\nprompt y\nline \f\nprompt z\nline \nprompt >\nprompt  \n");
 }
 
+TEST_F(TerminalCapture, CaptureHoldsTheShownServerLinesAndNoneAnActionSwallowed) {
+  type("#action >r rabbit=hop");
+  type("#option -echo");  // the action's "[hop]" would be displayed text too
+  type("#capture c.txt");
+  receive("You see a rabbit.\r\nnothing\r\n");
+  receive("a fox\r\n");
+  client->flush_screen();
+  type("#capture");
+  EXPECT_EQ(file("c.txt"), "nothing\na fox\n");
+  EXPECT_EQ(sent(), "hop\n");
+}
+
 }  // namespace
 }  // namespace zelbar::testing

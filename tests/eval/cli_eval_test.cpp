@@ -1,0 +1,48 @@
+// Expressions and variables through zelbar-cli: the exact bytes it writes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace zelbar {
+namespace {
+
+std::string run_cli(const std::string& input) {
+  std::string in_path = ::testing::TempDir() + "eval_cli_input_XXXXXX";
+  int fd = mkstemp(in_path.data());
+  close(fd);
+  std::ofstream(in_path, std::ios::binary) << input;
+  std::string command = std::string("XDG_DATA_HOME=") + ::testing::TempDir() + " XDG_CONFIG_HOME=" +
+                        ::testing::TempDir() + " " + ZELBAR_CLI + " --defs '' < " + in_path;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  std::remove(in_path.c_str());
+  return output;
+}
+
+TEST(EvalCli, ExpressionsAndVariables) {
+  struct Case {
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"#var $x=(\"ab\")\n#(@a=5)\n#(@a*=2, $x+=\"c\")\n#var\n",
+       "#new variable: `$x'\r\n#new variable: @a\n"
+       "#the following variables are defined:\r\n#(@a = 10)\r\n#($last_line = \"\")\r\n"
+       "#($prompt = \"\")\r\n#($x = \"abc\")\r\n"},
+      {"#(1/0)\n#(1+2\n", "#error: division by zero.\n"},
+      {"# (@b=2)|#var @b=|#var @b=\n", "#new variable: @b\n#deleted variable: `@b'\r\n#error: undefined variable.\n"},
+      {"#setvar lines=(10+5)\n#setvar lines=(\"x\")\n",
+       "\r\n#setvar: lines=15\r\n#setvar: #error: numeric value expected.\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_cli(c.input), c.output) << c.input;
+}
+
+}  // namespace
+}  // namespace zelbar

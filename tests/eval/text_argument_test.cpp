@@ -1,0 +1,155 @@
+// The argument readers of the "[<|!]{text|(expr)}" commands.
+#include "eval/text_argument.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "eval_harness.h"
+
+namespace zelbar::testing {
+namespace {
+
+class TextArguments : public EvalFixture {
+ protected:
+  struct Read {
+    bool ok;
+    std::string text;
+    char mode;
+    std::int32_t start, end;
+  };
+  Read read(const char* argument, bool numbers_allowed = true) {
+    std::string copy = argument;
+    DynString result(engine().strings());
+    TextArgument out;
+    bool ok = read_text_argument(engine(), copy.data(), result, "print", numbers_allowed, out);
+    return {ok, ok ? std::string(out.text) : std::string(), out.mode, out.start, out.end};
+  }
+  // What "#print" makes of its argument when it has no mode.
+  void print(const char* argument) {
+    std::string copy = argument;
+    DynString result(engine().strings());
+    TextArgument out;
+    if (!read_text_argument(engine(), copy.data(), result, "print", true, out)) return;
+    engine().screen_print(out.text);
+    engine().screen_print("\r\n");
+  }
+};
+
+constexpr std::int32_t kNoEnd = std::numeric_limits<std::int32_t>::max();
+
+TEST_F(TextArguments, ModesTextsAndRanges) {
+  struct Row {
+    const char* argument;
+    const char* text;
+    char mode;
+    std::int32_t start, end;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"  hello\\=x", "  hello=x", 0, 0, 0},
+           {"", "", 0, 0, 0},
+           {"<file.txt", "file.txt", '<', 0, 0},
+           {"! ls -l", "ls -l", '!', 0, 0},
+           {"(1+2)", "3", 0, 0, 0},
+           {" (\"a\" + \"b\") ignored", "ab", 0, 0, 0},
+           {"(\"\")", "", 0, 0, 0},
+           {"<(\"f\"|2|5)", "f", '<', 2, 5},
+           {"<(\"f\"||5)", "f", '<', 1, 5},
+           {"<(\"f\"|2|)", "f", '<', 2, kNoEnd},
+           {"<(\"f\"|3)", "f", '<', 3, 0},
+           {"<(\"f\"|)", "f", '<', 1, 0},
+           {"!(\"f\"|1+1|2*2)", "f", '!', 2, 4},
+       }) {
+    Read r = read(row.argument);
+    EXPECT_TRUE(r.ok) << row.argument;
+    EXPECT_EQ(r.text, row.text) << row.argument;
+    EXPECT_EQ(r.mode, row.mode) << row.argument;
+    EXPECT_EQ(r.start, row.start) << row.argument;
+    EXPECT_EQ(r.end, row.end) << row.argument;
+  }
+  EXPECT_EQ(screen(), "");
+}
+
+TEST_F(TextArguments, FailuresPrintTheCommandAndTheError) {
+  struct Row {
+    const char* argument;
+    bool numbers_allowed;
+    const char* screen;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"(1+2)", false, "#print: #error: string expected.\n"},
+           {"(\"a\"|\"x\")", true, "#print: #error: numeric value expected.\n"},
+           {"(\"a\"|1|\"x\")", true, "#print: #error: numeric value expected.\n"},
+           {"(\"a\"|1", true, "#print: #error: missing right parenthesis.\n"},
+           {"(\"a\"", true, "#print: #error: missing right parenthesis.\n"},
+           {"(\"a\" x)", true, "#print: #error: operator expected.\n"},
+           {"(1/0)", true, "#print: #error: division by zero.\n"},
+           {"(\"a\"|1/0)", true, "#print: #error: division by zero.\n"},
+       }) {
+    EXPECT_FALSE(read(row.argument, row.numbers_allowed).ok) << row.argument;
+    EXPECT_EQ(screen(), row.screen) << row.argument;
+  }
+}
+
+TEST_F(TextArguments, SimpleArguments) {
+  std::string plain = "  some \\(text";
+  DynString result(engine().strings());
+  EXPECT_STREQ(read_simple_argument(engine(), plain.data(), result, "put"), "  some (text");
+  std::string expression = " (\"a\" * 3)";
+  EXPECT_STREQ(read_simple_argument(engine(), expression.data(), result, "put"), "aaa");
+  std::string number = "(6*7)";
+  EXPECT_STREQ(read_simple_argument(engine(), number.data(), result, "put"), "42");
+  std::string unclosed = "(1";
+  EXPECT_EQ(read_simple_argument(engine(), unclosed.data(), result, "put"), nullptr);
+  EXPECT_EQ(screen(), "#put: #error: missing right parenthesis.\n");
+}
+
+TEST_F(TextArguments, PrintedResultsOfTypedLines) {
+  engine().options().set(kOptionInfo, true);
+  print("(1+2*3)");
+  EXPECT_EQ(screen(), "7\r\n");
+  type("#var $x=(\"ab\")");
+  EXPECT_EQ(screen(), "#new variable: `$x'\r\n");
+  print("($x+\"c\")");
+  EXPECT_EQ(screen(), "abc\r\n");
+  type("#(@a=5)");
+  EXPECT_EQ(screen(), "#new variable: @a\n");
+  print("(@a*2)");
+  EXPECT_EQ(screen(), "10\r\n");
+  print("(1/0)");
+  EXPECT_EQ(screen(), "#print: #error: division by zero.\n");
+}
+
+TEST_F(TextArguments, SourcesReadTheirRange) {
+  TextSource source;
+  ASSERT_TRUE(source.open('!', "printf 'one\\ntwo\\r\\nthree\\nfour'"));
+  std::vector<std::string> lines;
+  source.read_lines(2, 4, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
+  source.close();
+  EXPECT_EQ(lines, (std::vector<std::string>{"two\n", "three\n", "four"}));
+  ASSERT_TRUE(source.open('!', "yes | head -c 10000"));
+  int count = 0;
+  source.read_lines(0, 0, [&](std::string_view) { return ++count < 3; });
+  source.close();
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(source.open('<', "/nonexistent/zelbar"));
+}
+
+TEST_F(TextArguments, LongLinesComeInPiecesOf4095Bytes) {
+  TextSource source;
+  ASSERT_TRUE(source.open('!', "head -c 5000 /dev/zero | tr '\\0' x"));
+  std::vector<std::size_t> sizes;
+  source.read_lines(0, 0, [&](std::string_view line) {
+    sizes.push_back(line.size());
+    return true;
+  });
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{4095, 905}));
+}
+
+}  // namespace
+}  // namespace zelbar::testing
