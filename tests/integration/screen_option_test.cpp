@@ -16,13 +16,16 @@ TEST(ScreenOption, PrintsTheFinalScreenAndAnswersTheHost) {
   std::string received;
   std::thread script([&] {
     if (!server.accept_client()) return;
-    server.send("\x1b[2J\x1b[HHello\x1b[3;5HWor");
+    // The server echoes, so typed bytes and answers go straight to it.
+    server.send("\xff\xfb\x01\x1b[2J\x1b[HHello\x1b[3;5HWor");
     ::usleep(20000);
     server.send("ld\x1b[1;31m!\r\n\x1b[6n");
-    received = server.receive_at_least(12, 5000);  // the identification, then the answer
+    // Up to five seconds for the cursor report.
+    for (int i = 0; i < 50 && received.find("\x1b[4;1R") == std::string::npos; ++i)
+      received += server.receive(100);
     server.close_client();
   });
-  CliRun run = run_cli(dir, {"--raw", "--screen", "20x5", "127.0.0.1", std::to_string(server.port())}, "");
+  CliRun run = run_cli(dir, {"--screen", "20x5", "127.0.0.1", std::to_string(server.port())}, "");
   script.join();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Hello\n\n    World!\n\n\n");
