@@ -119,7 +119,7 @@ void ConsoleApp::run_typed_lines() {
     std::string line = pending_input_.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     start = end + 1;
-    client_.type_line(line);
+    client_.submit_line(line);
     client_.flush_screen();
   }
   pending_input_.erase(0, start);
