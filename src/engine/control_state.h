@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zelbar {
 
@@ -20,8 +21,7 @@ struct ControlState {
 };
 
 // With verbatim on, a typed line that does not begin with "#" is sent to the
-// server exactly as the user typed it; `text` is the line as the Enter path
-// hands it over (backslashes doubled). True when the line was sent.
-bool send_verbatim_typed_line(Engine& engine, const char* text);
+// server exactly as the user typed it. True when the line was sent.
+bool send_verbatim_typed_line(Engine& engine, std::string_view as_typed);
 
 }  // namespace zelbar

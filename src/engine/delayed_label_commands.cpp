@@ -1,6 +1,8 @@
 // "#in", "#at" and "#stop": arming, changing, deleting, showing and listing
 // delayed labels.
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <string>
 
 #include "defs/engine_error.h"
@@ -25,9 +27,12 @@ void fail_with(Engine& engine, const char* command, int error) {
   report_with_prefix(engine, command);
 }
 
+// Due times are 32-bit: a far delay stops at the last second they can hold
+// instead of wrapping around into the past and firing at once.
 std::int32_t due_after(Engine& engine, std::int64_t delay) {
   engine.refresh_engine_now();
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(engine.engine_now()) + delay);
+  std::int64_t due = static_cast<std::int64_t>(engine.engine_now()) + delay;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(due, INT32_MIN, INT32_MAX));
 }
 
 void create_label(Engine& engine, const std::string& name, const std::string& command, std::int64_t delay) {

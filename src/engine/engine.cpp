@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -44,10 +45,14 @@ void Engine::set_connection(ConnectionBackend* connection) {
 
 std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
-  for (std::int32_t i = 0; i < n; ++i) {
-    // In the middle of some output the cursor stays where that output left it.
-    if (screen_fill_ == kScreenBufferSize) terminal_flush(true);
-    screen_buffer_[screen_fill_++] = static_cast<unsigned char>(text[i]);
+  // Copied in runs: a full buffer is interpreted before the next byte goes in.
+  while (n > 0) {
+    if (screen_fill_ == kScreenBufferSize) terminal_flush();
+    std::int32_t run = std::min(n, kScreenBufferSize - screen_fill_);
+    std::memcpy(screen_buffer_.data() + screen_fill_, text, static_cast<std::size_t>(run));
+    screen_fill_ += run;
+    text += run;
+    n -= run;
   }
   return screen_fill_;
 }
@@ -100,9 +105,13 @@ void Engine::set_show_buffer(std::string line) {
 
 std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   if (n == 0) return -1;
-  for (std::int32_t i = 0; i < n; ++i) {
+  while (n > 0) {
     if (received_fill_ == kReceiveBufferSize) flush_received(false);
-    received_[received_fill_++] = bytes[i];
+    std::int32_t run = std::min(n, kReceiveBufferSize - received_fill_);
+    std::memcpy(received_.data() + received_fill_, bytes, static_cast<std::size_t>(run));
+    received_fill_ += run;
+    bytes += run;
+    n -= run;
   }
   return received_fill_;
 }

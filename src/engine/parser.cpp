@@ -228,10 +228,10 @@ void run_line(Engine& engine, char* text, bool silent) {
   while (p && *p && engine.engine_error() == kErrorNone) p = run_instruction(engine, p, silent, false, false);
 }
 
-void run_typed_line(Engine& engine, char* text) {
+void run_typed_line(Engine& engine, char* text, std::string_view as_typed) {
   engine.engine_error() = kErrorNone;
   record_typed_line(engine, text);
-  if (!send_verbatim_typed_line(engine, text)) run_line(engine, text, true);
+  if (!send_verbatim_typed_line(engine, as_typed)) run_line(engine, text, true);
   engine.history_depth() = 0;
 }
 

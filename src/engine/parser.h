@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "defs/dyn_string.h"
 
@@ -50,7 +51,10 @@ char* run_instruction(Engine& engine, char* text, bool silent, bool expand_param
 char* find_instruction_end(const Engine& engine, char* text);
 // Sends the text and an LF to the server, echoing it unless silent.
 void send_instruction(Engine& engine, const char* text, bool silent);
-// The entry for a line the user typed and submitted.
-void run_typed_line(Engine& engine, char* text);
+// The entry for a line the user typed and submitted: `text` as the Enter
+// path prepared it (backslashes doubled), `as_typed` as the user typed it,
+// which verbatim mode ("#quote") sends unchanged.
+void run_typed_line(Engine& engine, char* text, std::string_view as_typed);
+inline void run_typed_line(Engine& engine, char* text) { run_typed_line(engine, text, text); }
 
 }  // namespace zelbar

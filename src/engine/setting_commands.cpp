@@ -141,14 +141,9 @@ void ControlState::mark_engine_start(Platform& platform) {
   start_wall_seconds = platform.now_seconds();
 }
 
-bool send_verbatim_typed_line(Engine& engine, const char* text) {
-  if (!engine.control().verbatim || text[0] == '#') return false;
-  // The Enter path doubled every backslash of such a line: undo exactly that.
-  std::string typed;
-  for (const char* p = text; *p; ++p) {
-    typed += *p;
-    if (*p == '\\' && p[1] == '\\') ++p;
-  }
+bool send_verbatim_typed_line(Engine& engine, std::string_view as_typed) {
+  if (!engine.control().verbatim || (!as_typed.empty() && as_typed[0] == '#')) return false;
+  std::string typed(as_typed);
   send_instruction(engine, typed.c_str(), true);
   return true;
 }

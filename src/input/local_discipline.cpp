@@ -260,13 +260,14 @@ void LocalDiscipline::submit_line() {
   }
   std::string text = double_typed_backslashes(line_.text(), engine_.separator());
   std::string for_history = text;
+  std::string as_typed(line_.text());
   // The line is gone from the input line before it runs: what the commands
   // do to the input line (a show form offers a new one) is not undone.
   line_.clear();
   engine_.prompt_status() = 1;
   engine_.screen_write("\r\n", 2);
   input_.begin_typed_line();
-  run_typed_line(engine_, text.data());
+  run_typed_line(engine_, text.data(), as_typed);
   history_enter(engine_, for_history);
   show_prompt(engine_);
   input_.end_typed_line();

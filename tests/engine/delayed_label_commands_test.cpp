@@ -80,6 +80,14 @@ TEST_F(DelayedLabelCommands, InChangesDeletesAndRefuses) {
   EXPECT_EQ(sent(), "cmd\n");
 }
 
+TEST_F(DelayedLabelCommands, AFarDelayDoesNotWrapIntoThePast) {
+  type("#option -info|#in far (2000000000) say far");
+  EXPECT_EQ(engine().delayed_labels().find("far")->due, 2147483647);
+  platform.now += 10;
+  client->tick();
+  EXPECT_EQ(sent(), "");
+}
+
 TEST_F(DelayedLabelCommands, InfoOffCreatesAndDeletesQuietly) {
   type("#option -info");
   type("#in x (1) look|#in y (1) w|#in y (0)");

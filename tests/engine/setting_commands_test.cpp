@@ -125,6 +125,17 @@ TEST_F(SettingCommands, HiliteSetsTheInputHighlighting) {
   EXPECT_EQ(engine().input().highlight_on(), "\x1b[34m");
 }
 
+TEST_F(SettingCommands, VerbatimKeyboardLinesGoToTheServerAsTyped) {
+  type("#quote on");
+  engine().input().select_local_discipline();
+  const char* lines[] = {"\\\\|x", "a\\", "say \\101|{n}"};
+  for (const char* line : lines) {
+    for (const char* p = line; *p; ++p) engine().input().discipline_input(std::string_view(p, 1));
+    engine().input().discipline_input("\r");
+    EXPECT_EQ(sent(), std::string(line) + "\n") << line;
+  }
+}
+
 TEST_F(SettingCommands, InitSetsClearsAndOffersItsShowForm) {
   type("#init =look|score");  // the separator ends the instruction first
   EXPECT_EQ(screen(), "#init: look\r\n");
