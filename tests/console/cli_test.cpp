@@ -98,7 +98,8 @@ TEST(Cli, SetvarListsWhatWasSet) {
 
 TEST(Cli, QuitEndsTheRunBeforeTheRestOfTheInput) {
   int status = -1;
-  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "");
+  // Without a definitions file there is nothing to save at the end.
+  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "#warning: no save-file defined!\n");
   EXPECT_EQ(status, 0);
 }
 
