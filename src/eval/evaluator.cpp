@@ -1,6 +1,8 @@
 #include "eval/evaluator.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
