@@ -133,7 +133,7 @@ void define(ListContext& c, std::int32_t kind, bool active, const std::string& l
     fresh->label = label;
     node = c.list.insert(std::move(fresh), c.engine.nice_value());
   }
-  node->set_pattern(std::move(pc.pattern), kind, std::move(regex));
+  c.list.set_pattern(*node, std::move(pc.pattern), kind, std::move(regex));
   node->command = std::move(pc.command);
   node->active = active ? 1 : 0;
   if (changed)
@@ -209,7 +209,7 @@ void anonymous(ListContext& c, char* text) {
   }
   auto fresh = std::make_unique<ActionNode>();
   fresh->label = c.engine.actions().next_anonymous_label();
-  fresh->set_pattern(std::move(pattern), kActionPlain, RegexPattern());
+  c.list.set_pattern(*fresh, std::move(pattern), kActionPlain, RegexPattern());
   fresh->command = std::move(command);
   print_new(c, *c.list.insert(std::move(fresh), c.engine.nice_value()));
 }

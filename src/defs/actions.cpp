@@ -6,18 +6,16 @@ namespace zelbar {
 
 namespace {
 // Below this many definitions, trying each pattern costs less than
-// building the filter of the line first.
-constexpr int kFilterFrom = 16;
+// looking the line up in the index first.
+constexpr int kIndexFrom = 16;
 }  // namespace
 
-void ActionNode::set_pattern(std::string text, std::int32_t new_kind, RegexPattern regex) {
-  pattern = std::move(text);
-  kind = new_kind;
-  compiled = std::move(regex);
-  if (kind == kActionPlain)
-    plain.set(pattern);
-  else
-    plain.set(std::string());
+void ActionList::set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex) {
+  node.pattern = std::move(text);
+  node.kind = kind;
+  node.compiled = std::move(regex);
+  node.plain.set(kind == kActionPlain ? node.pattern : std::string());
+  index_stale_ = true;
 }
 
 ActionList::Position ActionList::by_label(std::string_view label) {
@@ -29,26 +27,53 @@ ActionList::Position ActionList::by_pattern(std::string_view pattern) {
 }
 
 ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) {
+  ++size_;
+  index_stale_ = true;
   return list_.nice_insert(std::move(node), nice);
 }
 
-ActionNode* ActionList::first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets) {
-  bool filtered = false;
-  int seen = 0;
-  for (ActionNode* node = list_.first(); node; node = node->next.get()) {
-    if (!node->active) continue;
-    if (node->kind == kActionRegex) {
-      if (node->compiled.matches(text, length, offsets)) return node;
-      continue;
-    }
-    if (!filtered && ++seen == kFilterFrom) {
-      filter_.build(text, length);
-      filtered = true;
-    }
-    if (filtered && !node->plain.admits(filter_)) continue;
-    if (node->plain.matches(engine, text, length, offsets)) return node;
+void ActionList::remove(Position position) {
+  if (!*position) return;
+  OrderedList<ActionNode>::remove_at(position);
+  --size_;
+  index_stale_ = true;
+}
+
+void ActionList::clear() {
+  list_.clear();
+  size_ = 0;
+  index_stale_ = true;
+}
+
+void ActionList::rebuild_index() {
+  nodes_.clear();
+  literals_.clear();
+  for (ActionNode* n = list_.first(); n; n = n->next.get()) {
+    bool filterable = n->kind == kActionPlain && n->plain.filterable();
+    nodes_.push_back(n);
+    literals_.add(filterable ? n->plain.key() : LiteralKey());
   }
-  return nullptr;
+  index_stale_ = false;
+}
+
+ActionNode* ActionList::first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets) {
+  if (index_stale_) rebuild_index();
+  ActionNode* found = nullptr;
+  auto try_node = [&](ActionNode* node) {
+    if (!node->active) return false;
+    bool matched = node->kind == kActionRegex ? node->compiled.matches(text, length, offsets)
+                                               : node->plain.matches(engine, text, length, offsets);
+    if (matched) found = node;
+    return matched;
+  };
+  if (size_ < kIndexFrom) {
+    for (ActionNode* node : nodes_)
+      if (try_node(node)) break;
+    return found;
+  }
+  literals_.candidates(text, length, candidates_);
+  LiteralIndex::for_each_candidate(candidates_, [&](int i) { return try_node(nodes_[static_cast<std::size_t>(i)]); });
+  return found;
 }
 
 std::string Actions::next_anonymous_label() {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
+#include "defs/patterns_index.h"
 
 namespace zelbar {
 
@@ -20,15 +22,15 @@ struct ActionNode {
   std::string command;  // as typed after the "="
   std::string label;
   std::int32_t active = 1;
+  // The pattern and what is prepared from it: change them through
+  // ActionList::set_pattern, which keeps the list's index current.
   std::int32_t kind = kActionPlain;
-  std::string pattern;  // as typed, not unescaped
+  std::string pattern;    // as typed, not unescaped
   RegexPattern compiled;  // kind regex only
   ActionPattern plain;    // kind plain only: the pattern prepared for matching
 
   char kind_char() const { return kind == kActionRegex ? '%' : '>'; }
   char state_char() const { return active ? '+' : '-'; }
-  // Replaces the pattern and its prepared or compiled form.
-  void set_pattern(std::string text, std::int32_t new_kind, RegexPattern regex);
 };
 
 class ActionList {
@@ -38,18 +40,28 @@ class ActionList {
   Position by_label(std::string_view label);
   Position by_pattern(std::string_view pattern);
   ActionNode* insert(std::unique_ptr<ActionNode> node, int nice);
-  void remove(Position position) { OrderedList<ActionNode>::remove_at(position); }
-  void clear() { list_.clear(); }
+  void remove(Position position);
+  void clear();
+  // Replaces the pattern of a node of this list (or of one about to be inserted).
+  void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
   ActionNode* first() const { return list_.first(); }
-  int size() const { return list_.size(); }
+  int size() const { return size_; }
   bool empty() const { return list_.empty(); }
 
   // The first active definition that matches the text, with its captures.
   ActionNode* first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets);
 
  private:
+  void rebuild_index();
+
   OrderedList<ActionNode> list_;
-  TextFilter filter_;
+  int size_ = 0;
+  // The list in order, and the literal keys of its patterns (none for
+  // regular expressions and patterns with variable forms: always tried).
+  std::vector<ActionNode*> nodes_;
+  LiteralIndex literals_;
+  bool index_stale_ = true;
+  std::vector<std::uint64_t> candidates_;
 };
 
 // The two lists and the counter of anonymous labels.

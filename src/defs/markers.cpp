@@ -9,9 +9,9 @@ namespace zelbar {
 
 namespace {
 
-// Below this many markers, searching each costs less than building the
-// filter of the text first.
-constexpr int kFilterFrom = 8;
+// Below this many markers, searching each costs less than looking the text
+// up in the index first.
+constexpr int kIndexFrom = 8;
 
 bool is_wildcard(char c) { return c == '&' || c == '$'; }
 
@@ -66,13 +66,16 @@ void MarkerNode::set_attribute(std::int32_t code) {
   sequences_ = attribute_sequences(code);
 }
 
-bool MarkerNode::find(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters) {
-  bool found = wildcards_ ? find_with_wildcards(text, length, pos, delimiters) : find_literal(text, length, pos);
+bool MarkerNode::find(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters,
+                      std::int32_t& match_start, std::int32_t& match_end) const {
+  bool found = wildcards_ ? find_with_wildcards(text, length, pos, delimiters, match_start, match_end)
+                          : find_literal(text, length, pos, match_start, match_end);
   // An empty stretch marks nothing and would never move the marking on.
   return found && match_end > match_start;
 }
 
-bool MarkerNode::find_literal(const char* text, std::int32_t length, std::int32_t pos) {
+bool MarkerNode::find_literal(const char* text, std::int32_t length, std::int32_t pos, std::int32_t& match_start,
+                              std::int32_t& match_end) const {
   std::int32_t n = static_cast<std::int32_t>(pattern_.size());
   const char* at = bytes_find(text + pos, length - pos, pattern_.data(), n);
   if (!at || (anchored_ && at != text + pos)) return false;
@@ -82,7 +85,8 @@ bool MarkerNode::find_literal(const char* text, std::int32_t length, std::int32_
 }
 
 bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std::int32_t pos,
-                                     std::string_view delimiters) {
+                                     std::string_view delimiters, std::int32_t& match_start,
+                                     std::int32_t& match_end) const {
   bool starts_with_wildcard = !steps_.empty() && steps_.front().wildcard;
   bool anchor = anchored_ && !starts_with_wildcard;
   bool start_rule = !anchored_ && starts_with_wildcard;
@@ -132,22 +136,48 @@ Markers::Position Markers::lookup(std::string_view pattern, bool anchored) {
   return list_.find([&](const MarkerNode& m) { return m.anchored() == anchored && m.pattern() == pattern; });
 }
 
-MarkerNode* Markers::next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
-                                 std::string_view delimiters, bool filtered) {
-  MarkerNode* best = nullptr;
+MarkerNode* Markers::insert(std::unique_ptr<MarkerNode> node, int nice) {
+  ++size_;
+  index_stale_ = true;
+  return list_.nice_insert(std::move(node), nice);
+}
+
+void Markers::remove(Position position) {
+  if (!*position) return;
+  OrderedList<MarkerNode>::remove_at(position);
+  --size_;
+  index_stale_ = true;
+}
+
+void Markers::clear() {
+  list_.clear();
+  size_ = 0;
+  index_stale_ = true;
+}
+
+void Markers::rebuild_index() {
+  index_.clear();
+  literals_.clear();
   for (MarkerNode* m = list_.first(); m; m = m->next.get()) {
-    if (m->finished) continue;
-    if (m->match_start < pos) {
-      if (m->anchored() && !first_pass) {
-        m->finished = true;
-        continue;
-      }
-      if ((filtered && !m->key().admits(filter_)) || !m->find(text, length, pos, delimiters)) {
-        m->finished = true;
+    index_.push_back(m);
+    literals_.add(m->key());
+  }
+  index_stale_ = false;
+}
+
+Markers::Candidate* Markers::next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
+                                         std::string_view delimiters) {
+  Candidate* best = nullptr;
+  for (Candidate& c : candidates_) {
+    if (c.finished) continue;
+    if (c.match_start < pos) {
+      if ((c.node->anchored() && !first_pass) ||
+          !c.node->find(text, length, pos, delimiters, c.match_start, c.match_end)) {
+        c.finished = true;
         continue;
       }
     }
-    if (m->match_start < length && (!best || m->match_start < best->match_start)) best = m;
+    if (c.match_start < length && (!best || c.match_start < best->match_start)) best = &c;
   }
   return best;
 }
@@ -155,22 +185,29 @@ MarkerNode* Markers::next_choice(const char* text, std::int32_t length, std::int
 bool Markers::apply(DynString& result, const char* text, std::int32_t length, std::string_view delimiters) {
   result.clear();
   if (length <= 0) return true;
-  for (MarkerNode* m = list_.first(); m; m = m->next.get()) {
-    m->match_start = -1;
-    m->finished = false;
+  if (index_stale_) rebuild_index();
+  // Only the markers whose literal can be in the text take part; that holds
+  // for every later search too, as they look at less of the text.
+  candidates_.clear();
+  if (size_ < kIndexFrom) {
+    for (const MarkerNode* m : index_) candidates_.push_back({m, -1, 0, false});
+  } else {
+    literals_.candidates(text, length, candidate_bits_);
+    LiteralIndex::for_each_candidate(candidate_bits_, [&](int i) {
+      candidates_.push_back({index_[static_cast<std::size_t>(i)], -1, 0, false});
+      return false;
+    });
   }
-  // The filter holds for every later search too: they look at less of the text.
-  bool filtered = list_.first() && size() >= kFilterFrom;
-  if (filtered) filter_.build(text, length);
   std::int32_t pos = 0;
   bool first_pass = true;
-  while (MarkerNode* m = next_choice(text, length, pos, first_pass, delimiters, filtered)) {
-    const AttributeSequences& seq = m->sequences();
-    if (!result.append(text + pos, m->match_start - pos) || !result.append(seq.start, static_cast<std::int32_t>(std::strlen(seq.start))) ||
-        !result.append(text + m->match_start, m->match_end - m->match_start) ||
+  while (Candidate* c = next_choice(text, length, pos, first_pass, delimiters)) {
+    const AttributeSequences& seq = c->node->sequences();
+    if (!result.append(text + pos, c->match_start - pos) ||
+        !result.append(seq.start, static_cast<std::int32_t>(std::strlen(seq.start))) ||
+        !result.append(text + c->match_start, c->match_end - c->match_start) ||
         !result.append(seq.end, static_cast<std::int32_t>(std::strlen(seq.end))))
       return false;
-    pos = m->match_end;
+    pos = c->match_end;
     first_pass = false;
   }
   return result.append(text + pos, length - pos);

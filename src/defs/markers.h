@@ -12,6 +12,7 @@
 #include "defs/dyn_string.h"
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
+#include "defs/patterns_index.h"
 
 namespace zelbar {
 
@@ -29,16 +30,11 @@ class MarkerNode {
   std::int32_t attribute() const { return attribute_; }
   void set_attribute(std::int32_t code);
   const AttributeSequences& sequences() const { return sequences_; }
-  const FilterKey& key() const { return key_; }
+  const LiteralKey& key() const { return key_; }
 
-  // The marker's next match at or after pos (never an empty one); sets
-  // match_start and match_end.
-  bool find(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters);
-
-  // Working state of one marking pass.
-  std::int32_t match_start = -1;
-  std::int32_t match_end = 0;
-  bool finished = false;
+  // The marker's next match at or after pos (never an empty one).
+  bool find(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters,
+            std::int32_t& match_start, std::int32_t& match_end) const;
 
  private:
   struct Step {
@@ -46,8 +42,10 @@ class MarkerNode {
     std::int32_t literal_start = 0;
     std::int32_t literal_length = 0;
   };
-  bool find_literal(const char* text, std::int32_t length, std::int32_t pos);
-  bool find_with_wildcards(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters);
+  bool find_literal(const char* text, std::int32_t length, std::int32_t pos, std::int32_t& match_start,
+                    std::int32_t& match_end) const;
+  bool find_with_wildcards(const char* text, std::int32_t length, std::int32_t pos, std::string_view delimiters,
+                           std::int32_t& match_start, std::int32_t& match_end) const;
 
   std::string pattern_;  // unescaped, without the leading "^"
   std::int32_t attribute_;
@@ -55,7 +53,7 @@ class MarkerNode {
   bool wildcards_;
   AttributeSequences sequences_;
   std::vector<Step> steps_;
-  FilterKey key_;
+  LiteralKey key_;
 };
 
 // True when "&" or "$" stands directly before another "&" or "$".
@@ -66,11 +64,11 @@ class Markers {
   using Position = OrderedList<MarkerNode>::Position;
 
   Position lookup(std::string_view pattern, bool anchored);
-  MarkerNode* insert(std::unique_ptr<MarkerNode> node, int nice) { return list_.nice_insert(std::move(node), nice); }
-  void remove(Position position) { OrderedList<MarkerNode>::remove_at(position); }
-  void clear() { list_.clear(); }
+  MarkerNode* insert(std::unique_ptr<MarkerNode> node, int nice);
+  void remove(Position position);
+  void clear();
   MarkerNode* first() const { return list_.first(); }
-  int size() const { return list_.size(); }
+  int size() const { return size_; }
   bool empty() const { return list_.empty(); }
 
   // The text with every marker applied, into result. False when a string
@@ -81,13 +79,25 @@ class Markers {
   DynString& work(DynContext& context);
 
  private:
-  // The unmarked position-ordered choice: the marker whose match starts
-  // first, earlier in the list on equal starts.
-  MarkerNode* next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
-                          std::string_view delimiters, bool filtered);
+  // One marker's part in a marking pass, in list order.
+  struct Candidate {
+    const MarkerNode* node;
+    std::int32_t match_start;  // -1: none pending
+    std::int32_t match_end;
+    bool finished;
+  };
+  void rebuild_index();
+  // The marker whose match starts first, earlier in the list on equal starts.
+  Candidate* next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
+                         std::string_view delimiters);
 
   OrderedList<MarkerNode> list_;
-  TextFilter filter_;
+  int size_ = 0;
+  std::vector<const MarkerNode*> index_;
+  LiteralIndex literals_;
+  bool index_stale_ = true;
+  std::vector<Candidate> candidates_;
+  std::vector<std::uint64_t> candidate_bits_;
   std::unique_ptr<DynString> work_;
 };
 

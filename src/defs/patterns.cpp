@@ -14,31 +14,28 @@ namespace zelbar {
 
 // --- Filter ------------------------------------------------------------------------------
 
-void TextFilter::build(const char* text, std::int32_t length) {
-  pairs_.fill(0);
-  bytes_.fill(0);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  for (std::int32_t i = 0; i < length; ++i) {
-    bytes_[p[i] >> 6] |= std::uint64_t{1} << (p[i] & 63);
-    if (i + 1 < length) {
-      std::uint32_t slot = pair_slot(p[i], p[i + 1]);
-      pairs_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
-    }
-  }
-}
-
-void FilterKey::choose(std::string_view literal) {
+void LiteralKey::choose(std::string_view literal) {
   const auto* p = reinterpret_cast<const unsigned char*>(literal.data());
-  if (literal.empty()) {
+  std::size_t n = literal.size();
+  count_ = 0;
+  if (n == 0) {
     kind_ = Kind::None;
-  } else if (literal.size() == 1) {
+  } else if (n == 1) {
     kind_ = Kind::Byte;
-    byte_ = p[0];
+    slots_[0] = p[0];
+  } else if (n == 2) {
+    kind_ = Kind::Pair;
+    slots_[0] = static_cast<std::uint16_t>(pair_slot(p));
   } else {
-    kind_ = Kind::Pairs;
-    first_ = TextFilter::pair_slot(p[0], p[1]);
-    std::size_t n = literal.size();
-    second_ = TextFilter::pair_slot(p[n - 2], p[n - 1]);
+    kind_ = Kind::Triples;
+    // Up to four triples spread over the literal; the index keeps to the one
+    // it sees least often in the texts.
+    std::size_t last = n - 3;
+    for (std::size_t k = 0; k < kMaxTriples && k <= last; ++k) {
+      std::size_t at = last * k / (kMaxTriples - 1);
+      if (k > 0 && at == last * (k - 1) / (kMaxTriples - 1)) continue;
+      slots_[count_++] = static_cast<std::uint16_t>(triple_slot(p + at));
+    }
   }
 }
 

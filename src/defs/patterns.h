@@ -22,44 +22,35 @@ struct MatchOffsets {
   std::array<std::int32_t, 10> last{};
 };
 
-// Which bytes and byte pairs occur in a text: a quick, conservative test
-// that lets a matcher skip patterns whose literal cannot be in the line.
-class TextFilter {
+// What a text must contain for a pattern to have any chance: a byte, a pair
+// or a triple of bytes of one of its literals (up to four triples to choose
+// from). Without a key every text is a candidate.
+class LiteralKey {
  public:
-  void build(const char* text, std::int32_t length);
-  bool has_byte(unsigned char c) const { return (bytes_[c >> 6] >> (c & 63)) & 1; }
-  bool has_pair(std::uint32_t slot) const { return (pairs_[slot >> 6] >> (slot & 63)) & 1; }
-  static std::uint32_t pair_slot(unsigned char a, unsigned char b) {
-    std::uint32_t key = (static_cast<std::uint32_t>(a) << 8) | b;
-    return ((key * 0x9E3779B1u) >> 19) & (kPairBits - 1);
-  }
+  enum class Kind : std::uint8_t { None, Byte, Pair, Triples };
+  static constexpr int kMaxTriples = 4;
 
- private:
-  static constexpr std::uint32_t kPairBits = 8192;
-  std::array<std::uint64_t, kPairBits / 64> pairs_{};
-  std::array<std::uint64_t, 4> bytes_{};
-};
-
-// What a text must contain for a pattern to have any chance: one byte, or
-// two byte pairs of one literal. Without a key every text passes.
-class FilterKey {
- public:
   void choose(std::string_view literal);
+  Kind kind() const { return kind_; }
   bool has_key() const { return kind_ != Kind::None; }
-  bool admits(const TextFilter& filter) const {
-    switch (kind_) {
-      case Kind::None: return true;
-      case Kind::Byte: return filter.has_byte(byte_);
-      case Kind::Pairs: return filter.has_pair(first_) && filter.has_pair(second_);
-    }
-    return true;
+  int count() const { return count_; }
+  std::uint32_t slot(int i) const { return slots_[static_cast<std::size_t>(i)]; }
+
+  static std::uint32_t pair_slot(const unsigned char* p) {
+    std::uint32_t key = (static_cast<std::uint32_t>(p[0]) << 8) | p[1];
+    return ((key * 0x9E3779B1u) >> 21) & (kPairSlots - 1);
   }
+  static std::uint32_t triple_slot(const unsigned char* p) {
+    std::uint32_t key = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    return ((key * 0x9E3779B1u) >> 20) & (kTripleSlots - 1);
+  }
+  static constexpr std::uint32_t kPairSlots = 2048;
+  static constexpr std::uint32_t kTripleSlots = 4096;
 
  private:
-  enum class Kind { None, Byte, Pairs } kind_ = Kind::None;
-  unsigned char byte_ = 0;
-  std::uint32_t first_ = 0;
-  std::uint32_t second_ = 0;
+  Kind kind_ = Kind::None;
+  std::uint8_t count_ = 0;
+  std::array<std::uint16_t, kMaxTriples> slots_{};
 };
 
 enum class PatternOutcome { Match, NoMatch, MissingDigit };
@@ -76,7 +67,7 @@ class PlainPattern {
   const std::string& text() const { return text_; }
   // The wildcard character that lacks its digit (for MissingDigit).
   char missing_digit_after() const { return missing_after_; }
-  const FilterKey& key() const { return key_; }
+  const LiteralKey& key() const { return key_; }
 
  private:
   struct Step {
@@ -93,7 +84,7 @@ class PlainPattern {
   char missing_after_ = 0;
   bool anchor_ = false;
   bool start_rule_ = false;
-  FilterKey key_;
+  LiteralKey key_;
 };
 
 // True when the pattern (as stored) needs variable substitution before every match.
@@ -110,8 +101,8 @@ class ActionPattern {
  public:
   void set(const std::string& stored);
   bool matches(Engine& engine, const char* line, std::int32_t length, MatchOffsets& offsets) const;
-  bool admits(const TextFilter& filter) const { return dynamic_ || prepared_.key().admits(filter); }
   bool filterable() const { return !dynamic_ && prepared_.key().has_key(); }
+  const LiteralKey& key() const { return prepared_.key(); }
 
  private:
   std::string stored_;

@@ -4,6 +4,10 @@
 
 #include "engine/delayed_labels.h"
 #include "engine/parser.h"
+#include "engine/server_text.h"
+#include "input/history.h"
+#include "input/local_discipline.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -15,20 +19,25 @@ void Client::start(bool connected) {
   engine_.engine_start();
 }
 
-std::string double_backslashes_of_typed_line(std::string_view line) {
-  std::string text;
-  text.reserve(line.size() * 2);
-  bool command = !line.empty() && line[0] == '#';
-  for (char c : line) {
-    text += c;
-    if (c == '\\' && !command) text += c;
-  }
-  return text;
+void Client::type_line(std::string_view line) {
+  std::string text = double_typed_backslashes(line, engine_.separator());
+  run_typed_line(engine_, text.data(), line);
 }
 
-void Client::type_line(std::string_view line) {
-  std::string text = double_backslashes_of_typed_line(line);
+// A line from a source other than the keyboard (zelbar-cli's piped input)
+// takes the whole Enter path, history and prompt included, without its echo.
+void Client::submit_line(std::string_view line) {
+  if (line.empty()) {
+    record_typed_line(engine_, "");
+    engine_.connection().send("\n", 1);
+    return;
+  }
+  std::string text = double_typed_backslashes(line, engine_.separator());
+  std::string for_history = text;
+  engine_.prompt_status() = 1;
   run_typed_line(engine_, text.data(), line);
+  history_enter(engine_, for_history);
+  show_prompt(engine_);
 }
 
 void Client::tick() { fire_due_labels(engine_); }

@@ -29,8 +29,11 @@ class Client {
   // announce itself to the server.
   void start(bool connected);
 
-  // A line the user typed and submitted with Enter.
+  // Runs a line as typed: its backslashes doubled as Enter does, nothing more.
   void type_line(std::string_view line);
+  // A whole submitted line without its echo: run, entered in the history,
+  // the prompt shown again.
+  void submit_line(std::string_view line);
   // A block of bytes from the server, then the flush that ends a block.
   void receive(std::string_view bytes);
   // The front end's timer tick: runs the delayed labels that are due.
@@ -44,8 +47,5 @@ class Client {
   Engine engine_;
 };
 
-// Typed lines that are not commands keep their backslashes: each is doubled
-// so that the parser's unescaping gives back exactly what was typed.
-std::string double_backslashes_of_typed_line(std::string_view line);
 
 }  // namespace zelbar

@@ -270,9 +270,19 @@ TEST_F(ActionTest, ActionMayDeleteItselfWhileItRuns) {
 TEST_F(ActionTest, ManyActionsStillFindTheFirstMatch) {
   type("#option -info");
   for (int i = 0; i < 40; ++i) type("#action >a" + std::to_string(i) + " word" + std::to_string(i) + " here=x" + std::to_string(i));
+  // Regular expressions, variable forms and patterns without literals are always tried.
+  type("#action %re ^r[0-9]$=regex");
+  type("#var $who=Bob");
+  type("#action >v ${who} left=variable");
+  type("#action >w $1=word");
+  type("#action >-off word3 here=never");
   type("#action >any &1=fallback");
-  receive("the word17 here\nthe word39 here\nnothing\nx\n");
-  EXPECT_EQ(sent(), "x17\nx39\nfallback\nfallback\n");
+  receive("the word17 here\nthe word39 here\nr7\nBob left\nx y\n");
+  EXPECT_EQ(sent(), "x17\nx39\nregex\nvariable\nword\n");
+  type("#action <w");
+  type("#action -a3");
+  receive("word3 here\nthe word0 here\n");
+  EXPECT_EQ(sent(), "fallback\nx0\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "defs/patterns.h"
+#include "defs/patterns_index.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,24 +109,42 @@ TEST(PlainPattern, LengthNotTerminatorEndsTheLine) {
   EXPECT_EQ(pattern.match(line, 1, kWords, m), PatternOutcome::NoMatch);
 }
 
-TEST(TextFilter, AdmitsEveryTextThatHoldsTheKeyLiteral) {
-  const char* texts[] = {"You see a rabbit.", "The orc hits you.", "x", "ab", ""};
-  const char* literals[] = {"rabbit", "orc", "x", "b", "zz", "hits you", "."};
-  for (const char* text : texts) {
-    TextFilter filter;
-    filter.build(text, static_cast<std::int32_t>(std::strlen(text)));
-    for (const char* literal : literals) {
-      FilterKey key;
-      key.choose(literal);
-      if (std::string_view(text).find(literal) != std::string_view::npos)
-        EXPECT_TRUE(key.admits(filter)) << text << " / " << literal;
+// Every entry whose literal occurs in the text must come out as a
+// candidate, before and after the index re-files entries under their
+// rarest triple.
+TEST(LiteralIndex, EveryEntryWhoseLiteralOccursIsACandidate) {
+  const std::vector<std::string> literals = {"rabbit", "orc", "x", "b", "zz", "hits you", ".", "", "The ",
+                                             "tells you '", "Exits:", "HP:", "ab"};
+  LiteralIndex index;
+  for (const std::string& literal : literals) {
+    LiteralKey key;
+    key.choose(literal);
+    index.add(key);
+  }
+  std::mt19937 rng(5);
+  const char alphabet[] = "abxz .:'HPThe";
+  std::vector<std::uint64_t> bits;
+  for (int round = 0; round < 10000; ++round) {
+    std::string text;
+    // Texts that hold some literals and random bytes around them.
+    for (int k = 0; k < 4; ++k) {
+      if (rng() % 2) text += literals[rng() % literals.size()];
+      for (int n = static_cast<int>(rng() % 6); n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
+    }
+    index.candidates(text.data(), static_cast<std::int32_t>(text.size()), bits);
+    for (std::size_t i = 0; i < literals.size(); ++i) {
+      bool candidate = (bits[i / 64] >> (i % 64)) & 1;
+      if (text.find(literals[i]) != std::string::npos) ASSERT_TRUE(candidate) << text << " / " << literals[i];
     }
   }
-  TextFilter filter;
-  filter.build("You see a rabbit.", 17);
-  FilterKey key;
-  key.choose("dragon");
-  EXPECT_FALSE(key.admits(filter));
+  index.candidates("You see a rabbit.", 17, bits);
+  std::vector<int> found;
+  LiteralIndex::for_each_candidate(bits, [&](int i) {
+    found.push_back(i);
+    return false;
+  });
+  // Here exactly the literals that occur: rabbit, b, ".", the empty one, ab.
+  EXPECT_EQ(found, (std::vector<int>{0, 3, 6, 7, 12}));
 }
 
 TEST(RegexPattern, SubexpressionsBecomeCapturesAndUnmatchedOnesAreEmpty) {

@@ -60,9 +60,10 @@ TEST_F(Parser, TypedLinesSendEachInstruction) {
 }
 
 TEST_F(Parser, TheServerReceivesTypedTextAsTyped) {
-  // A typed line keeps its backslashes: the Enter path doubles them.
-  type("say a\\|b");
-  EXPECT_EQ(sent(), "say a\\|b\n");
+  // A typed line keeps its backslashes (the Enter path doubles them), except
+  // one before the separator, which keeps the separator in the text.
+  type("say a\\b|c\\|d");
+  EXPECT_EQ(sent(), "say a\\b\nc|d\n");
   std::string line = "say a\\|b";
   run_typed_line(engine(), line.data());
   EXPECT_EQ(sent(), "say a|b\n");

@@ -55,7 +55,10 @@ TEST(PracticeWorld, RemoteEditingMessageIsTakenOutOfTheText) {
   ScratchDir dir;
   PracticeWorld world(dir);
   ASSERT_NE(world.port(), 0);
-  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(world.port())}, "sam\npw\nview\nedit\nsay done\nquit\n");
+  // The input arrives all at once: "quit" waits a moment in a delayed label so
+  // that the cancellation, sent when the offer arrives, reaches the world first.
+  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(world.port())},
+                       "sam\npw\nview\nedit\nsay done\n#in q (2) quit\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("You say 'done'"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("~$#E"), std::string::npos) << run.out;

@@ -1,0 +1,66 @@
+// An index over the literal keys of an ordered list of patterns: for a text,
+// the entries whose key occurs in it, in list order, found by walking the
+// text once instead of testing every pattern. An entry that is not a
+// candidate cannot match the text; a candidate still has to be matched.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "defs/patterns.h"
+
+namespace zelbar {
+
+class LiteralIndex {
+ public:
+  void clear();
+  // Entries are numbered in the order they are added.
+  void add(const LiteralKey& key);
+  int size() const { return static_cast<int>(entries_.size()); }
+
+  // One bit per entry, set for the candidates of the text.
+  void candidates(const char* text, std::int32_t length, std::vector<std::uint64_t>& bits);
+
+  // Calls visit(entry) for each set bit in ascending order until it returns true.
+  template <typename Visit>
+  static bool for_each_candidate(const std::vector<std::uint64_t>& bits, Visit visit) {
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+      std::uint64_t word = bits[w];
+      while (word) {
+        int bit = __builtin_ctzll(word);
+        word &= word - 1;
+        if (visit(static_cast<int>(w * 64 + static_cast<std::size_t>(bit)))) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  // Entries grouped by one slot each, laid out flat: the entries of slot s
+  // are items[start[s] .. start[s + 1]).
+  struct Buckets {
+    std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> items;
+    std::vector<std::uint64_t> nonempty;
+    void build(std::uint32_t slots, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slot_entry);
+    bool has(std::uint32_t slot) const { return (nonempty[slot >> 6] >> (slot & 63)) & 1; }
+  };
+  struct Entry {
+    LiteralKey key;
+    int primary = 0;  // which of its triples files the entry
+  };
+  void rebuild();
+  void retune();
+  void mark(const Buckets& buckets, std::uint32_t slot, std::vector<std::uint64_t>& bits) const;
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint64_t> always_;
+  Buckets bytes_, pairs_, triples_;
+  bool stale_ = true;
+  // How often each triple slot was seen in texts, to file each entry under
+  // its rarest triple.
+  std::vector<std::uint32_t> seen_ = std::vector<std::uint32_t>(LiteralKey::kTripleSlots, 0);
+  std::uint32_t texts_since_tuning_ = 0;
+};
+
+}  // namespace zelbar
