@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "dialog/windows1252.h"
+#include "frontend/code_pages.h"
 
 namespace zelbar {
 

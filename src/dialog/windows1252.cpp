@@ -1,30 +1,16 @@
 #include "dialog/windows1252.h"
 
-#include <array>
+#include "frontend/code_pages.h"
 
 namespace zelbar {
-
-namespace {
-
-// Bytes 0x80-0x9F; the five unassigned ones keep their C1 codes. The order matters.
-constexpr std::array<char16_t, 32> kHigh{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
-
-char16_t windows1252_to_unicode(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
-  return byte;
-}
 
 std::optional<unsigned char> windows1252_from_unicode(char32_t character) {
   if (character < 0x80 || (character >= 0xA0 && character < 0x100))
     return static_cast<unsigned char>(character);
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == character) return static_cast<unsigned char>(0x80 + i);
+  // Only the bytes 0x80-0x9F stand for other characters.
+  for (int byte = 0x80; byte < 0xA0; ++byte)
+    if (windows1252_to_unicode(static_cast<unsigned char>(byte)) == character)
+      return static_cast<unsigned char>(byte);
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "dialog/radio_choices.h"
 #include "dialog/setting_text.h"
 #include "dialog/windows1252.h"
+#include "frontend/code_pages.h"
 #include "settings/environment_list.h"
 #include "settings/settings_fixtures.h"
 
