@@ -258,6 +258,28 @@ TEST_F(ServerTextTest, ACaptureThatCannotBeStoredClosesItsParameterLevel) {
   EXPECT_EQ(find_alias_text(engine(), "seen"), nullptr);
 }
 
+TEST_F(ServerTextTest, ActionsMayFeedServerTextThemselves) {
+  type("#action >a ping=#emulate pong");
+  type("#action >b pong=reply");
+  receive("ping\n");
+  EXPECT_EQ(sent(), "reply\n");
+  // An action that feeds its own line stops at the deepest parameter level.
+  type("#action >loop loop=#emulate loop");
+  receive("loop\nafter\n");
+  EXPECT_NE(screen().find("#error: stack overflow.\n"), std::string::npos);
+  EXPECT_EQ(engine().variables().frame_depth(), 0);
+  EXPECT_EQ(last_line(), "after");
+}
+
+TEST_F(ServerTextTest, NiceChoosesThePlaceOfTheNextDefinitionOnly) {
+  type("#action >one rabbit=first");
+  type("#nice 1 #action >two rabbit=second");
+  type("#action >three rabbit=third");
+  receive("rabbit\n");
+  EXPECT_EQ(sent(), "second\n");
+  EXPECT_EQ(engine().nice_value(), 0);
+}
+
 TEST_F(ServerTextTest, DisabledAndRegularExpressionDefinitionsFollowTheirRules) {
   type("#action >-off rabbit=no");
   type("#action %re rab+it=yes");
