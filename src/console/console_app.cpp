@@ -14,7 +14,13 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       platform_(loop_),
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
-  client_.set_screen_sink(&screen_);
+  if (options_.screen_columns > 0) {
+    screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
+    client_.set_screen_sink(screen_terminal_.get());
+    client_.engine().input().set_terminal(screen_terminal_.get());
+  } else {
+    client_.set_screen_sink(&screen_);
+  }
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
   interactive_ = isatty(STDIN_FILENO) != 0;
@@ -61,6 +67,10 @@ int ConsoleApp::run() {
     client_.flush_screen();
   }
   client_.flush_screen();
+  if (screen_terminal_) {
+    const std::string text = screen_terminal_->screen_text();
+    screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  }
   return connection_.fatal() ? 1 : 0;
 }
 
@@ -69,8 +79,9 @@ void ConsoleApp::take_the_terminal() {
   signals_ = std::make_unique<TerminationSignals>();
   if (signals_->fd() >= 0)
     loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
-  // The cursor moves of the input line only make sense on a terminal.
-  if (isatty(STDOUT_FILENO)) client_.engine().input().set_terminal(&tty_cursor_);
+  // The cursor moves of the input line only make sense on a terminal (with
+  // --screen they act on the emulated screen).
+  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.engine().input().set_terminal(&tty_cursor_);
   // Without a back-end nobody selects the discipline at the end of its start-up.
   if (!connected_) client_.engine().input().select_configured_discipline();
 }

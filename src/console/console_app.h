@@ -14,6 +14,7 @@
 #include "console/console_platform.h"
 #include "console/keystroke_splitter.h"
 #include "console/raw_terminal.h"
+#include "console/screen_terminal.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
 #include "console/tty_cursor.h"
@@ -52,6 +53,7 @@ class ConsoleApp {
   Client client_;
   ConsoleConnection connection_;
   std::unique_ptr<TerminalEditor> editor_;
+  std::unique_ptr<ScreenTerminal> screen_terminal_;  // with --screen
   bool connected_ = false;
   bool input_ended_ = false;
   std::string pending_input_;

@@ -12,7 +12,10 @@ namespace zelbar {
 
 namespace cell_vectors {
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef std::uint32_t Cells4 __attribute__((vector_size(16)));
+typedef std::uint32_t Cells8 __attribute__((vector_size(32)));
 typedef std::uint32_t Cells16 __attribute__((vector_size(64)));
 }  // namespace cell_vectors
 
@@ -46,6 +49,30 @@ inline void store_cells16(Cell* cells, const unsigned char* bytes, Cell attr) {
   std::memcpy(&v, bytes, sizeof v);
   const Cells16 wide = __builtin_convertvector(v, Cells16) | attr;
   std::memcpy(cells, &wide, sizeof wide);
+}
+
+template <typename ByteVector, typename CellVector>
+inline void store_cells_n(Cell* cells, const unsigned char* bytes, Cell attr) {
+  ByteVector v;
+  std::memcpy(&v, bytes, sizeof v);
+  const CellVector wide = __builtin_convertvector(v, CellVector) | attr;
+  std::memcpy(cells, &wide, sizeof wide);
+}
+
+// Up to fifteen cells, in overlapping stores rather than a loop.
+inline void store_cells_short(Cell* cells, const unsigned char* bytes, std::size_t count, Cell attr) {
+  using namespace cell_vectors;
+  if (count >= 8) {
+    store_cells_n<Bytes8, Cells8>(cells, bytes, attr);
+    store_cells_n<Bytes8, Cells8>(cells + count - 8, bytes + count - 8, attr);
+  } else if (count >= 4) {
+    store_cells_n<Bytes4, Cells4>(cells, bytes, attr);
+    store_cells_n<Bytes4, Cells4>(cells + count - 4, bytes + count - 4, attr);
+  } else if (count > 0) {
+    cells[0] = attr | bytes[0];
+    cells[count / 2] = attr | bytes[count / 2];
+    cells[count - 1] = attr | bytes[count - 1];
+  }
 }
 
 }  // namespace zelbar

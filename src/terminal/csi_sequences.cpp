@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "terminal/cell_runs.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -40,7 +41,9 @@ void Terminal::csi_byte(unsigned char b) {
 }
 
 void Terminal::run_csi(unsigned char final_byte) {
-  if (intermediate_ == 0) {
+  if (final_byte == 'm' && intermediate_ == 0) {
+    select_graphic_rendition();  // by far the commonest
+  } else if (intermediate_ == 0) {
     run_plain_csi(final_byte);
   } else {
     run_intermediate_csi(final_byte);
@@ -176,7 +179,7 @@ void Terminal::erase_characters(int n) {
   const int from = cursor_position();
   clear_selection_if_touched(from, from + n);
   Cell* row = screen_line(cursor_y_);
-  std::fill(row + cursor_x_, row + cursor_x_ + n, blank_cell_);
+  fill_cells(row + cursor_x_, static_cast<std::size_t>(n), blank_cell_);
 }
 
 void Terminal::set_margins() {
@@ -196,35 +199,50 @@ void Terminal::request_page_size(int columns, int rows) {
 }
 
 void Terminal::select_graphic_rendition() {
+  const bool rendition = feature(FEAT_RENDITION);
+  const bool console_or_8 = console_or_8bit();
+  Cell attr = current_attr_;
   for (int i = 0; i < stored_params(); ++i) {
     const unsigned p = params_[i];
-    if (p == 0) {
-      current_attr_ = ATTR_DEFAULT;
-    } else if (p == 1 && feature(FEAT_RENDITION)) {
-      current_attr_ |= ATTR_BOLD;
-    } else if ((p == 4 && feature(FEAT_RENDITION)) ||
-               (p == 21 && feature(FEAT_CONSOLE) && feature(FEAT_RENDITION))) {
-      current_attr_ |= ATTR_UNDERLINE;
-    } else if (p == 5 && feature(FEAT_RENDITION)) {
-      current_attr_ |= ATTR_BLINK;
-    } else if (p == 7) {
-      current_attr_ |= ATTR_REVERSE;
-    } else if (p == 22 && console_or_8bit()) {
-      current_attr_ &= ~ATTR_BOLD;
-    } else if (p == 24 && console_or_8bit()) {
-      current_attr_ &= ~ATTR_UNDERLINE;
-    } else if (p == 25 && console_or_8bit()) {
-      current_attr_ &= ~ATTR_BLINK;
-    } else if (p == 27 && console_or_8bit()) {
-      current_attr_ &= ~ATTR_REVERSE;
-    } else if ((p >= 30 && p <= 37) || p == 39) {
-      const Cell colour = p == 39 ? DEFAULT_FG : p - 30;
-      current_attr_ = (current_attr_ & ~ATTR_FG_MASK) | (colour << ATTR_FG_SHIFT);
-    } else if ((p >= 40 && p <= 47) || p == 49) {
-      const Cell colour = p == 49 ? DEFAULT_BG : p - 40;
-      current_attr_ = (current_attr_ & ~ATTR_BG_MASK) | (colour << ATTR_BG_SHIFT);
+    switch (p) {
+      case 0: attr = ATTR_DEFAULT; break;
+      case 1:
+        if (rendition) attr |= ATTR_BOLD;
+        break;
+      case 4:
+        if (rendition) attr |= ATTR_UNDERLINE;
+        break;
+      case 5:
+        if (rendition) attr |= ATTR_BLINK;
+        break;
+      case 7: attr |= ATTR_REVERSE; break;
+      case 21:
+        if (rendition && feature(FEAT_CONSOLE)) attr |= ATTR_UNDERLINE;
+        break;
+      case 22:
+        if (console_or_8) attr &= ~ATTR_BOLD;
+        break;
+      case 24:
+        if (console_or_8) attr &= ~ATTR_UNDERLINE;
+        break;
+      case 25:
+        if (console_or_8) attr &= ~ATTR_BLINK;
+        break;
+      case 27:
+        if (console_or_8) attr &= ~ATTR_REVERSE;
+        break;
+      case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
+        attr = (attr & ~ATTR_FG_MASK) | (static_cast<Cell>(p - 30) << ATTR_FG_SHIFT);
+        break;
+      case 39: attr = (attr & ~ATTR_FG_MASK) | (static_cast<Cell>(DEFAULT_FG) << ATTR_FG_SHIFT); break;
+      case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+        attr = (attr & ~ATTR_BG_MASK) | (static_cast<Cell>(p - 40) << ATTR_BG_SHIFT);
+        break;
+      case 49: attr = (attr & ~ATTR_BG_MASK) | (static_cast<Cell>(DEFAULT_BG) << ATTR_BG_SHIFT); break;
+      default: break;
     }
   }
+  current_attr_ = attr;
   // The erase colour keeps the blink bit too.
   if (erase_with_background_) blank_cell_ = (current_attr_ & (ATTR_COLOURS | ATTR_BLINK)) | 0x20;
 }

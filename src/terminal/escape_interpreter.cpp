@@ -27,6 +27,31 @@ constexpr std::array<bool, 256> make_printable(bool eight_bit_controls) {
 constexpr std::array<bool, 256> kPrintableWith8BitControls = make_printable(true);
 constexpr std::array<bool, 256> kPrintableWithout8BitControls = make_printable(false);
 
+// Writes printable bytes as cells, at most room of them, and returns how
+// many. Plain ASCII without translation goes sixteen bytes at a time.
+std::size_t write_cells(Cell* row, const unsigned char* from, std::size_t available, std::size_t room,
+                        Cell attr, bool identity, const ByteTable& translate,
+                        const std::array<bool, 256>& printable) {
+  std::size_t k = 0;
+  if (identity) {
+    std::size_t run = 0;
+    while (run + 16 <= available) {
+      const int prefix = ascii_graphics_prefix16(from + run);
+      run += static_cast<std::size_t>(prefix);
+      if (prefix < 16 || run >= room) break;
+    }
+    run = std::min(run, room);
+    for (; k + 16 <= run; k += 16) store_cells16(row + k, from + k, attr);
+    store_cells_short(row + k, from + k, run - k, attr);
+    k = run;
+  }
+  while (k < room && printable[from[k]]) {
+    row[k] = attr | translate[from[k]];
+    ++k;
+  }
+  return k;
+}
+
 constexpr char kAnswerback[] = "Zelbar";
 constexpr char kStatusOk[] = "\x1b[0n";
 constexpr char kVt52Identify[] = "\x1b/Z";
@@ -56,19 +81,28 @@ void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
   if (rows_ <= 0) return;  // no screen before the first resize
   ++flush_depth_;
   text_wanted_known_ = false;
+  translate_ = &incoming_translation(config_);
   std::size_t i = 0;
   while (i < count) {
+    const unsigned char b = bytes[i];
     if (state_ == ParserState::TEXT) {
-      const unsigned char b = bytes[i];
-      const std::size_t done = b == 0x1B ? print_csi_fast(bytes + i, count - i)
-                               : b >= 0x20 ? print_run(bytes + i, count - i)
-                                           : 0;
+      std::size_t done = 0;
+      if (b >= 0x20) {
+        done = print_run(bytes + i, count - i);
+      } else if (b == 0x1B) {
+        done = print_csi_fast(bytes + i, count - i);
+      } else if ((b == '\r' || b == '\n') && !selection_exists()) {
+        // Line ends, the commonest controls, without the general dispatch.
+        b == '\r' ? carriage_return() : line_feed(b);
+        done = 1;
+      }
       if (done > 0) {
         i += done;
         continue;
       }
     }
-    process_byte(bytes[i++]);
+    process_byte(b);
+    ++i;
   }
   --flush_depth_;
   if (flush_depth_ == 0) ring_bells();
@@ -123,8 +157,8 @@ std::size_t Terminal::print_run(const unsigned char* bytes, std::size_t count) {
   if (!printable[bytes[0]] || screen_insert_mode_ || selection_state_ != SelectionState::NONE ||
       charset_designation_[active_charset_] != CHARSET_ASCII || screen_text_wanted())
     return 0;
-  const ByteTable& translate = incoming_translation(config_);
-  const bool identity = &translate == &kIdentityBytes;
+  const ByteTable& translate = *translate_;
+  const bool identity = translate_ == &kIdentityBytes;
   const Cell attr = current_attr_;
   const int last = cols_ - 1;
   std::size_t i = 0;
@@ -134,29 +168,13 @@ std::size_t Terminal::print_run(const unsigned char* bytes, std::size_t count) {
       index_down();
       cursor_x_ = 0;
     }
-    Cell* row = screen_line(cursor_y_) + cursor_x_;
-    const unsigned char* from = bytes + i;
+    const int x = cursor_x_;
     // Cells that can be written before the last column.
-    const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - cursor_x_));
-    std::size_t k = 0;
-    if (identity) {
-      // Measure the run of plain ASCII sixteen bytes at a time, then store it.
-      std::size_t run = 0;
-      while (run + 16 <= count - i) {
-        const int prefix = ascii_graphics_prefix16(from + run);
-        run += static_cast<std::size_t>(prefix);
-        if (prefix < 16 || run >= room) break;
-      }
-      run = std::min(run, room);
-      for (; k + 16 <= run; k += 16) store_cells16(row + k, from + k, attr);
-      for (; k < run; ++k) row[k] = attr | from[k];
-    }
-    while (k < room && printable[from[k]]) {
-      row[k] = attr | translate[from[k]];
-      ++k;
-    }
+    const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - x));
+    const std::size_t k = write_cells(screen_line(cursor_y_) + x, bytes + i, count - i, room, attr,
+                                      identity, translate, printable);
     i += k;
-    cursor_x_ += static_cast<int>(k);
+    cursor_x_ = x + static_cast<int>(k);
     if (cursor_x_ < last || i == count || !printable[bytes[i]]) continue;
     // At the last column: the cell is written, the cursor stays.
     Cell& last_cell = screen_line(cursor_y_)[last];
@@ -232,7 +250,7 @@ void Terminal::print_byte(unsigned char b) {
   } else if (designation == CHARSET_LINEDRAW && b >= 0x5F && b <= 0x7F) {
     cell = b == 0x5F ? (current_attr_ | 0x20) : (current_attr_ | ATTR_LINEDRAW | b);
   } else {
-    cell = current_attr_ | translate_incoming(config_, b);
+    cell = current_attr_ | (*translate_)[b];
     if (b <= 0x7F && designation == CHARSET_UK) cell |= ATTR_UK;
     logged = true;
   }
@@ -285,12 +303,7 @@ void Terminal::execute_control(unsigned char b) {
     case 0x0C:
       if (needs(FEAT_VT100)) line_feed(b);
       break;
-    case 0x0D:
-      cursor_x_ = 0;
-      wrap_pending_ = false;
-      paste_hold_ = false;
-      output_since_update_ = true;
-      break;
+    case 0x0D: carriage_return(); break;
     case 0x0E:
       if (needs(FEAT_VT100)) active_charset_ = 1;
       break;
@@ -327,6 +340,13 @@ void Terminal::horizontal_tab() {
   const int from = cursor_position();
   cursor_x_ = x;
   clear_selection_if_touched(std::min(from, cursor_position()), std::max(from, cursor_position()) + 1);
+  output_since_update_ = true;
+}
+
+void Terminal::carriage_return() {
+  cursor_x_ = 0;
+  wrap_pending_ = false;
+  paste_hold_ = false;
   output_since_update_ = true;
 }
 

@@ -116,12 +116,13 @@ void Terminal::move_selection_with_rows(int first_row, int last_row, int n) {
   const int low = first_row * stride();
   const int high = (last_row + 1) * stride();
   const int shift = n * stride();
-  auto follow = [&](int& p) {
-    if (p > low && p < high) p = std::clamp(p - shift, low, high);
+  // Cells stay on a cell of the rows; the exclusive end may reach past them.
+  auto follow = [&](int& p, int most) {
+    if (p > low && p < high) p = std::clamp(p - shift, low, most);
   };
-  follow(selection_start_);
-  follow(selection_end_);
-  follow(selection_anchor_);
+  follow(selection_start_, high - 1);
+  follow(selection_end_, high);
+  follow(selection_anchor_, high - 1);
   if (selection_end_ < selection_start_) selection_end_ = selection_start_;
 }
 

@@ -116,6 +116,8 @@ class Terminal {
   void terminal_copy_all();
   void terminal_paste_step();
   void terminal_cancel_paste();
+  // Pastes the clipboard as typed (the paste button, the line editor's ^V).
+  void paste_clipboard();
   void clear_selection();
   void terminal_clear_selection();
 
@@ -247,6 +249,7 @@ class Terminal {
   void send_answer(const std::string& text) { send_answer(text.data(), text.size()); }
   void send_device_attributes();
   void line_feed(unsigned char b);
+  void carriage_return();
   void horizontal_tab();
   void send_status_ok();
   void full_reset();
@@ -291,8 +294,6 @@ class Terminal {
   void copy_cells_to_clipboard(int from, int to);
   void move_selection_with_rows(int first_row, int last_row, int n);
 
-  // Paste (paste.cpp).
-  void paste_clipboard();
 
   Platform& platform_;
   const SessionConfig& config_;
@@ -353,6 +354,8 @@ class Terminal {
   bool bell_overload_ = false;
   int flush_depth_ = 0;
   bool text_wanted_ = false, text_wanted_known_ = false;
+  // The server-to-screen translation, chosen afresh for every flush.
+  const ByteTable* translate_ = &kIdentityBytes;
 
   // Selection.
   SelectionState selection_state_ = SelectionState::NONE;

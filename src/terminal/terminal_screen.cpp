@@ -240,7 +240,7 @@ void Terminal::erase_area(bool line_only, bool from_start, bool to_end) {
     Cell* cells = screen_line(y);
     const int from = std::max(first - y * stride(), 0);
     const int to = std::min(last - y * stride(), stride());
-    std::fill(cells + from, cells + to, blank_cell_);
+    fill_cells(cells + from, static_cast<std::size_t>(to - from), blank_cell_);
   }
 }
 
@@ -255,10 +255,10 @@ void Terminal::terminal_insert_cells(int n) {
   if (n >= 0) {
     const int k = std::min(count, m);
     std::copy_backward(row + x, row + cols_ - k, row + cols_);
-    std::fill(row + x, row + x + k, blank_cell_);
+    fill_cells(row + x, static_cast<std::size_t>(k), blank_cell_);
   } else if (count <= m) {
     std::copy(row + x + count, row + cols_, row + x);
-    std::fill(row + cols_ - count, row + cols_, blank_cell_);
+    fill_cells(row + cols_ - count, static_cast<std::size_t>(count), blank_cell_);
   } else {
     delete_cells_across(count);
   }
@@ -327,6 +327,8 @@ bool Terminal::invariants_hold() const {
   if (shown_cells_.size() != static_cast<std::size_t>(rows_) * stride()) return false;
   const int limit = logical * stride();
   if (selection_start_ < 0 || selection_end_ > limit || selection_start_ > selection_end_) return false;
+  if (selection_state_ != SelectionState::NONE && (selection_anchor_ < 0 || selection_anchor_ >= limit))
+    return false;
   if (active_charset_ < 0 || active_charset_ > 1) return false;
   return osc_text_.size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
 }

@@ -44,9 +44,10 @@ TEST(Telnetd, NegotiationCompletesWithTheClientsTerminal) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::string upper = run.out;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  EXPECT_NE(upper.find("TERM=XTERM\r\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("SIZE=30 100\r\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("GOT=hello telnetd\r\n"), std::string::npos) << run.out;
+  // With --screen the output is the final screen, one line per row.
+  EXPECT_NE(upper.find("TERM=XTERM\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("SIZE=30 100\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("GOT=hello telnetd\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// zelbar-cli with --screen: the engine's output goes through the terminal
+// emulator instead of straight to standard output, and the screen it ends
+// with can be printed, one line per row, trailing blanks removed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/client.h"
+#include "engine/engine.h"
+#include "input/input_terminal.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_host.h"
+
+namespace zelbar {
+
+class ScreenTerminal : public ScreenSink, public TerminalHost, public InputTerminal {
+ public:
+  ScreenTerminal(Client& client, int columns, int rows);
+  ScreenTerminal(const ScreenTerminal&) = delete;
+  ScreenTerminal& operator=(const ScreenTerminal&) = delete;
+
+  // ScreenSink: the engine's screen buffer.
+  void terminal_flush(const unsigned char* bytes, std::size_t count) override {
+    terminal_.terminal_flush(bytes, count);
+  }
+
+  // TerminalHost: answers go through the current line discipline, shown
+  // text to the capture and movie logs.
+  void send_typed(const unsigned char* bytes, std::size_t count) override;
+  void log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) override;
+  bool screen_text_wanted() override;
+  void terminal_width_changed(int columns) override;
+  void select_passthrough_discipline(bool passthrough) override;
+
+  // InputTerminal: the input line's cursor moves act on the screen at once.
+  void terminal_move_cursor(int n) override { terminal_.terminal_move_cursor(n); }
+  void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
+  void paste_clipboard() override { terminal_.paste_clipboard(); }
+
+  // The live screen, each row without its trailing blanks and ended by "\n".
+  std::string screen_text() const;
+
+ private:
+  Client& client_;
+  Terminal terminal_;
+};
+
+}  // namespace zelbar

@@ -1,0 +1,223 @@
+// Painting: only changed cells are drawn, in runs of equal attributes, with
+// the cursor, selection, reverse video and blinking folded in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_rig.h"
+
+namespace zelbar::testing {
+namespace {
+
+using Drawn = RecordingPlatform::DrawnRun;
+
+struct RefreshTest : ::testing::Test {
+  // Refreshes and returns what was drawn by that refresh alone.
+  std::vector<Drawn> refresh() {
+    rig.platform.drawn.clear();
+    rig.terminal.terminal_refresh();
+    return rig.platform.drawn;
+  }
+
+  TerminalRig rig{6, 2, 10};
+};
+
+TEST_F(RefreshTest, DrawsOnlyWhatChangedInRunsOfEqualAttributes) {
+  refresh();
+  EXPECT_TRUE(refresh().empty());
+  rig.push("\e[31mab\e[32mc");
+  const std::vector<Drawn> runs = refresh();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "ab");
+  EXPECT_EQ(runs[0].attributes, 0x00091000u);
+  EXPECT_EQ(runs[1].text, "c");
+  EXPECT_EQ(runs[1].column, 2);
+  EXPECT_EQ(runs[1].attributes, 0x00092000u);
+  // The cursor moved on to column 3 (unfocused window: the hollow cursor).
+  EXPECT_EQ(runs[2].column, 3);
+  EXPECT_EQ(runs[2].attributes, ATTR_DEFAULT | ATTR_CURSOR_UNFOCUSED);
+  EXPECT_EQ(rig.platform.carets.back(), std::make_pair(3, 0));
+}
+
+TEST_F(RefreshTest, CursorBitsFollowFocusVisibilityAndBlink) {
+  struct Case {
+    bool focus, visible;
+    int blink_setting;
+    bool blink_on;
+    Cell expected;
+  };
+  const Case cases[] = {
+      {false, true, 0, false, ATTR_CURSOR_UNFOCUSED},
+      {true, true, 0, false, ATTR_CURSOR_FOCUSED},
+      {true, true, 1, true, ATTR_CURSOR_FOCUSED},
+      {true, true, 1, false, 0},
+      {true, false, 0, false, 0},
+      {false, false, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(4, 1, 0);
+    r.config.BlinkCur = c.blink_setting;
+    r.terminal.set_has_focus(c.focus);
+    r.push(c.visible ? "\e[?25h" : "\e[?25l");
+    // The blink clock starts in its off phase; one tick turns it on.
+    if (c.blink_on) r.terminal.terminal_blink_tick(true);
+    r.platform.drawn.clear();
+    r.terminal.terminal_invalidate_all();
+    r.terminal.terminal_refresh();
+    ASSERT_FALSE(r.platform.drawn.empty());
+    EXPECT_EQ(r.platform.drawn[0].attributes & (ATTR_CURSOR_FOCUSED | ATTR_CURSOR_UNFOCUSED), c.expected)
+        << "focus " << c.focus << " visible " << c.visible << " blink " << c.blink_setting;
+  }
+}
+
+TEST_F(RefreshTest, ReverseVideoAndSelectionFlipTheReverseBit) {
+  rig.push("abcdef\e[?25l");
+  refresh();
+  rig.platform.drawn.clear();
+  rig.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 1, 0);
+  rig.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 2, 0);
+  std::vector<Drawn> runs = rig.platform.drawn;
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "bc");
+  EXPECT_EQ(runs[0].attributes, ATTR_DEFAULT | ATTR_REVERSE);
+  rig.platform.drawn.clear();
+  rig.push("\e[?5h");  // switching reverse video on refreshes at once
+  runs = rig.platform.drawn;
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().row, 1);
+  EXPECT_EQ(runs[0].text, "a");
+  EXPECT_EQ(runs[0].attributes, ATTR_DEFAULT | ATTR_REVERSE);
+  EXPECT_EQ(runs[1].text, "bc");
+  EXPECT_EQ(runs[1].attributes, ATTR_DEFAULT);
+}
+
+TEST_F(RefreshTest, BlinkingTextHidesOnlyWhileFocusedInTheOnPhase) {
+  rig.config.BlinkText = 1;
+  rig.push("\e[=1E\e[5mx\e[?25l");
+  rig.platform.ticks = 1000;
+  rig.terminal.terminal_blink_tick(false);  // text phase on
+  refresh();
+  rig.terminal.set_has_focus(true);
+  rig.terminal.terminal_invalidate_all();
+  std::vector<Drawn> runs = refresh();
+  EXPECT_EQ(runs[0].text[0], ' ');
+  EXPECT_EQ(runs[0].attributes & ATTR_BLINK, 0u);
+  rig.terminal.set_has_focus(false);
+  runs = refresh();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs[0].text, "x");
+  EXPECT_EQ(runs[0].attributes & ATTR_BLINK, 0u);
+}
+
+TEST_F(RefreshTest, BlinkWithoutTextBlinkingKeepsTheBit) {
+  rig.push("\e[5mx\e[?25l");
+  const std::vector<Drawn> runs = refresh();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs[0].text, "x");
+  EXPECT_NE(runs[0].attributes & ATTR_BLINK, 0u);
+}
+
+TEST_F(RefreshTest, NoContextMeansNothingHappens) {
+  rig.push("\r\n\r\n\r\n");
+  refresh();
+  rig.terminal.terminal_scroll_view(1, 0);
+  rig.push("x");
+  rig.platform.can_draw = false;
+  EXPECT_TRUE(refresh().empty());
+  EXPECT_EQ(rig.terminal.view_top(), 0);  // not moved to the bottom either
+}
+
+TEST_F(RefreshTest, OutputReturnsTheViewToTheBottomWhenScrollOnDispIsOn) {
+  for (int on : {1, 0}) {
+    TerminalRig r(6, 2, 10);
+    r.config.ScrollOnDisp = on;
+    r.push("a\r\nb\r\nc\r\nd");
+    r.terminal.terminal_refresh();
+    r.terminal.terminal_scroll_view(1, 0);
+    r.push("e");
+    r.terminal.terminal_refresh();
+    EXPECT_EQ(r.terminal.view_top(), on ? r.terminal.screen_top() : 0) << "ScrollOnDisp " << on;
+  }
+}
+
+TEST_F(RefreshTest, KeysReturnTheViewWhenScrollOnKeyIsOn) {
+  rig.config.ScrollOnKey = 1;
+  rig.push("a\r\nb\r\nc\r\nd");
+  refresh();
+  rig.terminal.terminal_scroll_view(1, 0);
+  rig.terminal.set_key_since_update();
+  refresh();
+  EXPECT_EQ(rig.terminal.view_top(), rig.terminal.screen_top());
+}
+
+TEST_F(RefreshTest, ScrolledBackViewDrawsHistoryAndPutsTheCaretBelow) {
+  rig.push("a\r\nb\r\nc\r\nd");
+  refresh();
+  rig.platform.drawn.clear();
+  rig.terminal.terminal_scroll_view(0, -2);  // refreshes
+  const std::vector<Drawn> runs = rig.platform.drawn;
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs[0].text.substr(0, 1), "a");
+  EXPECT_EQ(rig.platform.carets.back(), std::make_pair(1, 3));
+}
+
+TEST_F(RefreshTest, RunsPassTheRowsLineSize) {
+  rig.push("\e#6ab\e[?25l");
+  const std::vector<Drawn> runs = refresh();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs[0].line_size, LINE_DOUBLE_WIDTH);
+  EXPECT_EQ(runs[0].attributes & ATTR_LINE_SIZE, Cell{LINE_DOUBLE_WIDTH} << ATTR_LINE_SIZE_SHIFT);
+}
+
+TEST_F(RefreshTest, LongRowsAreDrawnInRunsOfAtMost1024) {
+  TerminalRig wide(2500, 1, 0);
+  wide.push("\e[?25l");
+  wide.platform.drawn.clear();
+  wide.terminal.terminal_invalidate_all();
+  wide.terminal.terminal_refresh();
+  ASSERT_EQ(wide.platform.drawn.size(), 3u);
+  EXPECT_EQ(wide.platform.drawn[0].text.size(), 1024u);
+  EXPECT_EQ(wide.platform.drawn[1].column, 1024);
+  EXPECT_EQ(wide.platform.drawn[2].text.size(), 2500u - 2048u);
+}
+
+TEST_F(RefreshTest, InvalidatedPixelsRedrawTheirCells) {
+  rig.push("abcdef\r\n\e#6uvw\e[?25l");
+  refresh();
+  // Cells of 10 x 20 pixels: columns 1 ... 2 of row 0.
+  rig.terminal.terminal_invalidate_rect(15, 5, 30, 19, 10, 20);
+  std::vector<Drawn> runs = refresh();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "bc");
+  // On the double-width row the same pixels cover half as many columns.
+  rig.terminal.terminal_invalidate_rect(15, 25, 30, 39, 10, 20);
+  runs = refresh();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].column, 0);
+  EXPECT_EQ(runs[0].text, "uvw");
+}
+
+TEST_F(RefreshTest, BlinkPhasesChangeAfter450Milliseconds) {
+  rig.config.BlinkCur = 1;
+  rig.terminal.set_has_focus(true);
+  auto cursor_drawn = [&] {
+    rig.terminal.terminal_invalidate_all();
+    const std::vector<Drawn> runs = refresh();
+    return (runs[0].attributes & ATTR_CURSOR_FOCUSED) != 0;
+  };
+  rig.platform.ticks = 1000;
+  rig.terminal.terminal_blink_tick(true);
+  EXPECT_TRUE(cursor_drawn());
+  rig.platform.ticks = 1449;
+  rig.terminal.terminal_blink_tick(false);
+  EXPECT_TRUE(cursor_drawn());
+  rig.platform.ticks = 1450;
+  rig.terminal.terminal_blink_tick(false);
+  EXPECT_FALSE(cursor_drawn());
+  rig.platform.ticks = 1000;  // the clock went back: flips at once
+  rig.terminal.terminal_blink_tick(false);
+  EXPECT_TRUE(cursor_drawn());
+}
+
+}  // namespace
+}  // namespace zelbar::testing

@@ -1,0 +1,170 @@
+// Selecting with the pointer by characters, words and lines, copying with
+// CR LF line ends, and moving the view through the scrollback.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_rig.h"
+
+namespace zelbar::testing {
+namespace {
+
+struct SelectionTest : ::testing::Test {
+  void press(PointerAction action, int column, int row, PointerButton button = PointerButton::SELECT) {
+    rig.terminal.terminal_pointer_event(button, action, column, row);
+  }
+  void drag(int from_column, int from_row, int to_column, int to_row) {
+    press(PointerAction::CLICK, from_column, from_row);
+    press(PointerAction::DRAG, to_column, to_row);
+    press(PointerAction::RELEASE, to_column, to_row);
+  }
+  std::string clipboard() const { return rig.platform.clipboard.value_or("<none>"); }
+
+  TerminalRig rig{10, 4, 10};
+};
+
+TEST_F(SelectionTest, DragIntoTheBlankTailOfTheNextRowTakesItsLineEnd) {
+  rig.push("hello you\r\nab   \r\n");
+  drag(2, 0, 7, 1);
+  EXPECT_EQ(clipboard(), "llo you\r\nab\r\n");
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::SELECTED);
+}
+
+TEST_F(SelectionTest, WrappedRowsCopyWithoutABreakAndKeepTheirSpaces) {
+  rig.push("abcdefg   hij");  // the spaces end row 0, which wraps
+  drag(0, 0, 2, 1);
+  EXPECT_EQ(clipboard(), "abcdefg   hij");
+}
+
+TEST_F(SelectionTest, DoubleClickSelectsAWordByCharacterClass) {
+  struct Case {
+    const char* text;
+    int column;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"foo.bar x", 1, "foo.bar"},  // the period is class 2, like the letters
+      {"foo,bar x", 1, "foo"},      // the comma is class 1
+      {"foo,bar x", 3, ","},
+      {"a  b", 1, "  "},
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(10, 2, 0);
+    r.push(c.text);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DOUBLE_CLICK, c.column, 0);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, c.column, 0);
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.expected) << c.text << " at " << c.column;
+  }
+}
+
+TEST_F(SelectionTest, WordClassesComeFromTheHost) {
+  rig.push("\e]W2;,\afoo,bar");
+  press(PointerAction::DOUBLE_CLICK, 1, 0);
+  press(PointerAction::RELEASE, 1, 0);
+  EXPECT_EQ(clipboard(), "foo,bar");
+}
+
+TEST_F(SelectionTest, TripleClickSelectsTheRowWithItsLineEnd) {
+  rig.push("one two\r\nthree");
+  press(PointerAction::TRIPLE_CLICK, 4, 0);
+  press(PointerAction::RELEASE, 4, 0);
+  EXPECT_EQ(clipboard(), "one two\r\n");
+}
+
+TEST_F(SelectionTest, ClickWithoutMovingSelectsNothing) {
+  rig.push("text");
+  press(PointerAction::CLICK, 1, 0);
+  press(PointerAction::DRAG, 1, 0);
+  press(PointerAction::RELEASE, 1, 0);
+  EXPECT_FALSE(rig.platform.clipboard.has_value());
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::NONE);
+}
+
+TEST_F(SelectionTest, ExtendMovesTheNearerEnd) {
+  rig.push("0123456789");
+  drag(2, 0, 7, 0);
+  ASSERT_EQ(clipboard(), "234567");
+  press(PointerAction::CLICK, 3, 0, PointerButton::EXTEND);
+  press(PointerAction::RELEASE, 3, 0, PointerButton::EXTEND);
+  EXPECT_EQ(clipboard(), "34567");
+  press(PointerAction::CLICK, 9, 0, PointerButton::EXTEND);
+  press(PointerAction::RELEASE, 9, 0, PointerButton::EXTEND);
+  EXPECT_EQ(clipboard(), "3456789");
+}
+
+TEST_F(SelectionTest, DraggingBackwardsSelectsUpToTheAnchor) {
+  rig.push("0123456789");
+  drag(6, 0, 2, 0);
+  EXPECT_EQ(clipboard(), "23456");
+}
+
+TEST_F(SelectionTest, PointerOutsideTheWindowIsClamped) {
+  rig.push("abc\r\ndef");
+  drag(1, 1, -1, -5);  // above the window: the first cell
+  EXPECT_EQ(clipboard(), "abc\r\nde");
+  drag(-1, 1, 40, 1);  // left of row 1: the last cell of row 0
+  EXPECT_EQ(clipboard(), "\r\ndef\r\n");
+}
+
+TEST_F(SelectionTest, PrintingIntoTheSelectionClearsIt) {
+  rig.push("abcdef\e[H");
+  drag(2, 0, 4, 0);
+  ASSERT_EQ(rig.terminal.selection_state(), SelectionState::SELECTED);
+  rig.push("x");
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::SELECTED);
+  rig.push("y");  // the cursor now stands on a selected cell
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::NONE);
+}
+
+TEST_F(SelectionTest, SelectionFollowsItsTextIntoTheScrollback) {
+  rig.push("keep me\r\n");
+  drag(0, 0, 3, 0);
+  rig.push("\r\n\r\n\r\nmore");  // row 0 scrolls into the scrollback
+  ASSERT_EQ(rig.terminal.screen_top(), 1);
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::SELECTED);
+  EXPECT_EQ(rig.terminal.selection_start(), 0);
+}
+
+TEST_F(SelectionTest, ErasingTheSelectedCellsClearsTheSelection) {
+  rig.push("abcdef\r\nline");
+  drag(1, 0, 3, 0);
+  rig.push("\e[1;1H\e[K");
+  EXPECT_EQ(rig.terminal.selection_state(), SelectionState::NONE);
+}
+
+TEST_F(SelectionTest, CopyAllTakesTheHistoryUpToTheCursor) {
+  rig.push("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nlast");
+  rig.terminal.terminal_copy_all();
+  EXPECT_EQ(clipboard(), "r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nlast");
+}
+
+TEST_F(SelectionTest, ScrollingTheViewStaysWithinTheKeptRows) {
+  rig.push("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");  // screen_top 3
+  rig.terminal.terminal_refresh();
+  struct Case {
+    int origin, lines, expected;
+  };
+  const Case cases[] = {{-1, -2, 1}, {0, -5, 0}, {0, 2, 2}, {1, 1, 1}, {1, 99, 3}, {-1, 0, 3}};
+  for (const Case& c : cases) {
+    rig.terminal.terminal_scroll_view(c.origin, c.lines);
+    EXPECT_EQ(rig.terminal.view_top(), c.expected) << c.origin << " " << c.lines;
+    EXPECT_EQ(rig.platform.scrollbars.back(), (std::vector<int>{7, c.expected, 4}));
+  }
+}
+
+TEST_F(SelectionTest, BellBringsTheViewBackToTheLiveScreen) {
+  rig.push("0\r\n1\r\n2\r\n3\r\n4");
+  rig.terminal.terminal_refresh();
+  rig.terminal.terminal_scroll_view(1, 0);
+  rig.push("\a");
+  EXPECT_EQ(rig.terminal.view_top(), rig.terminal.screen_top());
+}
+
+TEST_F(SelectionTest, ClickOnADoubleWidthRowHalvesTheColumn) {
+  rig.push("\e#6abcde");
+  drag(2, 0, 5, 0);  // screen columns 2 ... 5 are cells 1 ... 2
+  EXPECT_EQ(clipboard(), "bc");
+}
+
+}  // namespace
+}  // namespace zelbar::testing
