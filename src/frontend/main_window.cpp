@@ -63,6 +63,7 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
       translator_(session_->config(), *this, key_translations(session_->config())),
       scrollbar_(Qt::Vertical, this),
       clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+  session_->engine().edit_sessions().set_default_launcher(&editor_);
   setWindowTitle(QStringLiteral("ZELBAR"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/builtin_editor.h"
 #include "frontend/key_translator.h"
 #include "frontend/qt_key_reader.h"
 #include "frontend/size_tip.h"
@@ -156,6 +157,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   SessionStore& store_;
   SessionSettings& settings_;
   std::unique_ptr<WindowSession> session_;
+  BuiltinEditor editor_;
   TerminalPainter painter_;
   KeyTranslator translator_;
   QtKeyReader key_reader_;
