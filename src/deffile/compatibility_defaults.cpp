@@ -23,7 +23,7 @@ void define_alias(Engine& engine, const std::string& name, std::string text) {
 void install_default_bindings(Engine& engine, bool keypad) {
   KeyBindings& bindings = engine.input().bindings();
   for (const DefaultKeyBinding& d : kDefaultKeyBindings) {
-    if (d.name.substr(0, 2) == "KP" != keypad) continue;
+    if ((d.name.substr(0, 2) == "KP") != keypad) continue;
     bindings.remove(d.name);
     ParsedEditingFunction parsed = parse_editing_function(d.action);
     if (parsed.function > 0)

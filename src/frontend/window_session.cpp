@@ -7,7 +7,10 @@
 namespace zelbar {
 
 WindowSession::WindowSession(Platform& platform, SessionConfig config, SessionEvents& events)
-    : events_(events),
+    // The links keep a reference to client_, which they use only once it exists.
+    : ClientTerminalLink(client_),
+      ClientConnectionLink(client_),
+      events_(events),
       client_(platform, std::move(config)),
       terminal_(platform, client_.config(), *this),
       sockets_(platform, *this) {
@@ -67,43 +70,9 @@ void WindowSession::terminal_flush(const unsigned char* bytes, std::size_t count
   terminal_.terminal_flush(bytes, count);
 }
 
-void WindowSession::send_typed(const unsigned char* bytes, std::size_t count) {
-  engine().input().discipline_input(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
-}
-
-void WindowSession::log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) {
-  engine().logs().screen().log_screen_text(bytes, count, line_end);
-}
-
-bool WindowSession::screen_text_wanted() { return engine().logs().screen().screen_text_wanted(); }
-
-void WindowSession::terminal_width_changed(int columns) { engine().set_terminal_width(columns); }
-
-void WindowSession::select_passthrough_discipline(bool passthrough) {
-  if (passthrough) engine().input().select_passthrough_discipline();
-  else engine().input().select_local_discipline();
-}
-
 // A paste click anywhere pastes the clipboard through the discipline.
 void WindowSession::paste_clipboard() {
   terminal_.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
-}
-
-void WindowSession::engine_receive(const char* bytes, int count) { engine().engine_receive(bytes, count); }
-
-void WindowSession::flush_received() { engine().flush_received(true); }
-
-void WindowSession::screen_write(const char* bytes, int count) { engine().screen_write(bytes, count); }
-
-void WindowSession::start_edit_session(const char* message, int count, bool is_view) {
-  engine().edit_sessions().start_edit_session(std::string_view(message, static_cast<std::size_t>(count)),
-                                              is_view);
-}
-
-void WindowSession::select_configured_discipline() { engine().input().select_configured_discipline(); }
-
-void WindowSession::select_discipline(LineDisciplineKind kind) {
-  select_passthrough_discipline(kind == LineDisciplineKind::PassThrough);
 }
 
 void WindowSession::connection_closed() {

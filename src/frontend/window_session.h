@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/client.h"
+#include "engine/client_links.h"
 #include "input/input_terminal.h"
 #include "net/connection_backend.h"
 #include "net/connection_sink.h"
@@ -28,9 +29,9 @@ class SessionEvents {
 };
 
 class WindowSession : public ScreenSink,
-                      public TerminalHost,
+                      public ClientTerminalLink,
                       public InputTerminal,
-                      public ConnectionSink {
+                      public ClientConnectionLink {
  public:
   WindowSession(Platform& platform, SessionConfig config, SessionEvents& events);
   ~WindowSession() override;
@@ -67,25 +68,12 @@ class WindowSession : public ScreenSink,
   // --- ScreenSink ------------------------------------------------------------------------
   void terminal_flush(const unsigned char* bytes, std::size_t count) override;
 
-  // --- TerminalHost ----------------------------------------------------------------------
-  void send_typed(const unsigned char* bytes, std::size_t count) override;
-  void log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) override;
-  bool screen_text_wanted() override;
-  void terminal_width_changed(int columns) override;
-  void select_passthrough_discipline(bool passthrough) override;
-
   // --- InputTerminal ---------------------------------------------------------------------
   void terminal_move_cursor(int n) override { terminal_.terminal_move_cursor(n); }
   void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
   void paste_clipboard() override;
 
   // --- ConnectionSink --------------------------------------------------------------------
-  void engine_receive(const char* bytes, int count) override;
-  void flush_received() override;
-  void screen_write(const char* bytes, int count) override;
-  void start_edit_session(const char* message, int count, bool is_view) override;
-  void select_configured_discipline() override;
-  void select_discipline(LineDisciplineKind kind) override;
   TerminalSize terminal_size() override { return {terminal_.cols(), terminal_.rows()}; }
   void connection_closed() override;
   void fatal_network_error(std::string_view text) override;
