@@ -15,6 +15,8 @@
 #include <cmath>
 
 #include "frontend/code_pages.h"
+#include "frontend/colour_table.h"
+#include "input/user_input.h"
 #include "frontend/qt_platform.h"
 #include "terminal/char_translation.h"
 
@@ -107,6 +109,23 @@ void MainWindow::create_terminal() {
   resize_to_grid(config.TermWidth, config.TermHeight);
   painter_.resize_image(config.TermWidth, config.TermHeight);
   set_scrollbar(config.TermHeight, 0, config.TermHeight);
+}
+
+// The fonts, the colours, the window's style and the terminal's size follow
+// the settings; the size the window ends up with is reported to the server.
+void MainWindow::apply_new_settings() {
+  const SessionConfig& config = session_->config();
+  settings_just_changed_ = true;
+  painter_.make_fonts(0);
+  // For Telnet the echo negotiation chooses the discipline; raw follows the setting.
+  if (config.Protocol == kProtocolRaw) session_->engine().input().select_configured_discipline();
+  painter_.colours().set_defaults(palette_from_settings(config));
+  apply_window_style();
+  session_->terminal().terminal_resize(config.TermHeight, config.TermWidth, config.ScrollbackLines);
+  session_->terminal().terminal_invalidate_all();
+  update();
+  resize_to_grid(config.TermWidth, config.TermHeight);
+  show_title();
 }
 
 void MainWindow::apply_window_style() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialog/dialog_services.h"
 #include "frontend/builtin_editor.h"
 #include "frontend/key_translator.h"
 #include "frontend/qt_key_reader.h"
@@ -47,6 +48,13 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   std::optional<std::string> open_connection();
   // Shows the window; the engine starts with the first event the loop takes.
   void show_and_start();
+
+  // The choosers and boxes the settings dialog uses; the run keeps one set
+  // (the colour chooser's custom colours live in it). Without one the window
+  // uses its own.
+  void set_dialog_services(DialogServices* services) { dialog_services_ = services; }
+  // New settings from the reconfiguration dialog take effect.
+  void apply_new_settings();
 
   // Ends the run: the settings are saved and the loop told to end.
   void destroy_window();
@@ -168,6 +176,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QTimer timer_;
   QTimer size_move_timer_;
   QPointer<QWidget> about_box_;
+  QtDialogServices own_dialog_services_;
+  DialogServices* dialog_services_ = &own_dialog_services_;
   std::function<void(int)> quit_;
 
   bool has_focus_ = false;

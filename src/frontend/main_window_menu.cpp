@@ -1,9 +1,10 @@
 // The system menu's commands, offered as a popup menu (Alt+Space, Alt
 // alone, Ctrl+right click).
-#include <QMessageBox>
 #include <QTimer>
 #include <unistd.h>
 
+#include "dialog/about_box.h"
+#include "dialog/settings_dialogs.h"
 #include "frontend/command_line.h"
 #include "frontend/instance_launcher.h"
 #include "frontend/main_window.h"
@@ -73,8 +74,7 @@ void MainWindow::saved_session(const std::string& name) {
 }
 
 void MainWindow::change_settings() {
-  platform_.message_box("The configuration dialog is not built yet.", "Tarno", MessageBoxIcon::Information,
-                        MessageBoxButtons::Ok);
+  if (run_reconfiguration_dialog(this, session_->config(), *dialog_services_)) apply_new_settings();
 }
 
 void MainWindow::copy_all() { session_->terminal().terminal_copy_all(); }
@@ -88,14 +88,7 @@ void MainWindow::about() {
     about_box_->activateWindow();
     return;
   }
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Tarno"),
-                              QStringLiteral("Zelbar (Tarno), a client for text games (MUDs).\n"
-                                             "Free software under the MIT licence."),
-                              QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(false);
-  about_box_ = box;
-  box->show();
+  about_box_ = show_about_box(this);
 }
 
 }  // namespace zelbar

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <unistd.h>
 
+#include "dialog/dialog_services.h"
+#include "dialog/settings_dialogs.h"
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
 #include "net/backend_table.h"
@@ -47,14 +49,12 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
   QtPlatform platform;
-  // Until the configuration dialog exists, a start without a host ends here
-  // as if the dialog had been cancelled.
-  if (chosen.needs_dialog && chosen.config.HostName.empty()) {
-    platform.message_box("No host to connect to. Start zelbar with a session name, or with --host NAME --port N.",
-                         "Tarno", MessageBoxIcon::Information, MessageBoxButtons::Ok);
+  QtDialogServices dialog_services;
+  if (chosen.needs_dialog &&
+      !run_startup_dialog(nullptr, chosen.config, store, settings, dialog_services))
     return 0;
-  }
   MainWindow window(platform, store, settings, std::move(chosen.config));
+  window.set_dialog_services(&dialog_services);
   if (!window.session().choose_backend()) {
     platform.message_box(kUnsupportedProtocolText, "Tarno Internal Error", MessageBoxIcon::Error,
                          MessageBoxButtons::Ok);
