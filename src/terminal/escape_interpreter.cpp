@@ -236,7 +236,7 @@ void Terminal::print_byte(unsigned char b) {
     logged = true;
   }
   write_printed_cell(cell);
-  if (logged) host_.log_screen_text(&b, 1, false);
+  if (logged && screen_text_wanted()) host_.log_screen_text(&b, 1, false);
 }
 
 void Terminal::write_printed_cell(Cell cell) {
@@ -332,7 +332,7 @@ void Terminal::carriage_return() {
 }
 
 void Terminal::line_feed(unsigned char b) {
-  host_.log_screen_text(&b, 1, true);
+  if (screen_text_wanted()) host_.log_screen_text(&b, 1, true);
   index_down();
   if (config_.LFImpliesCR) cursor_x_ = 0;
   paste_hold_ = false;
