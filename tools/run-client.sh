@@ -22,7 +22,10 @@ args=()
 [ -n "$host" ] && args+=("$host")
 [ -n "$port" ] && args+=("$port")
 if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && [ -x "$gui" ]; then
-  "$gui" "${args[@]}"
+  gui_args=()
+  [ -n "$host" ] && gui_args+=(--host "$host")
+  [ -n "$port" ] && gui_args+=(--port "$port")
+  "$gui" "${gui_args[@]}"
 else
   "$cli" "${args[@]}"
 fi

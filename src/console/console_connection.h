@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/client.h"
+#include "engine/client_links.h"
 #include "net/connection_backend.h"
 #include "net/connection_sink.h"
 #include "net/socket_layer.h"
 
 namespace zelbar {
 
-class ConsoleConnection : public ConnectionSink {
+class ConsoleConnection : public ClientConnectionLink {
  public:
   // size: the terminal's columns and rows as the server is told them.
   ConsoleConnection(Client& client, TerminalSize size);
@@ -29,12 +30,6 @@ class ConsoleConnection : public ConnectionSink {
   bool open_ended() const { return closed_ || fatal_; }
   bool fatal() const { return fatal_; }
 
-  void engine_receive(const char* bytes, int count) override;
-  void flush_received() override;
-  void screen_write(const char* bytes, int count) override;
-  void start_edit_session(const char* message, int count, bool is_view) override;
-  void select_configured_discipline() override;
-  void select_discipline(LineDisciplineKind kind) override;
   TerminalSize terminal_size() override { return size_; }
   void connection_closed() override { closed_ = true; }
   void fatal_network_error(std::string_view text) override;

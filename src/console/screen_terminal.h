@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/client.h"
+#include "engine/client_links.h"
 #include "engine/engine.h"
 #include "input/input_terminal.h"
 #include "terminal/terminal.h"
@@ -14,7 +15,7 @@
 
 namespace zelbar {
 
-class ScreenTerminal : public ScreenSink, public TerminalHost, public InputTerminal {
+class ScreenTerminal : public ScreenSink, public ClientTerminalLink, public InputTerminal {
  public:
   ScreenTerminal(Client& client, int columns, int rows);
   ScreenTerminal(const ScreenTerminal&) = delete;
@@ -25,14 +26,6 @@ class ScreenTerminal : public ScreenSink, public TerminalHost, public InputTermi
     terminal_.terminal_flush(bytes, count);
   }
 
-  // TerminalHost: answers go through the current line discipline, shown
-  // text to the capture and movie logs.
-  void send_typed(const unsigned char* bytes, std::size_t count) override;
-  void log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) override;
-  bool screen_text_wanted() override;
-  void terminal_width_changed(int columns) override;
-  void select_passthrough_discipline(bool passthrough) override;
-
   // InputTerminal: the input line's cursor moves act on the screen at once.
   void terminal_move_cursor(int n) override { terminal_.terminal_move_cursor(n); }
   void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
@@ -42,7 +35,6 @@ class ScreenTerminal : public ScreenSink, public TerminalHost, public InputTermi
   std::string screen_text() const;
 
  private:
-  Client& client_;
   Terminal terminal_;
 };
 

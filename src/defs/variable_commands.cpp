@@ -1,17 +1,17 @@
 // "#var": set, delete, show and list variables.
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
+#include "defs/variable_commands.h"
 #include "defs/variables.h"
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
-#include "defs/variable_commands.h"
 
 namespace zelbar {
 
@@ -107,21 +107,20 @@ bool parse_variable_part(Engine& engine, char* part, bool deleting, VariableRef&
 
 void show_variable(Engine& engine, const VariableRef& ref) {
   Variables& variables = engine.variables();
-  std::string line;
-  char head[64];
+  std::string line = "#(";
+  line += variable_sigil(ref.kind);
+  line += ref.name.empty() ? std::to_string(ref.index) : ref.name;
+  line += " = ";
   if (ref.kind == VariableKind::Number) {
-    long value = *variables.number_at(ref.index);
-    if (ref.name.empty())
-      std::snprintf(head, sizeof head, "#(@%d = %ld)", static_cast<int>(ref.index), value);
-    line = ref.name.empty() ? head : "#(@" + ref.name + " = " + std::to_string(value) + ")";
+    line += std::to_string(*variables.number_at(ref.index));
   } else {
     DynString escaped(engine.strings());
     escape_dyn_into_dyn(escaped, *variables.text_at(ref.index), false);
-    line = ref.name.empty() ? "#($" + std::to_string(ref.index) : "#($" + ref.name;
-    line += " = \"";
+    line += '"';
     line += escaped.view();
-    line += "\")";
+    line += '"';
   }
+  line += ')';
   if (line.size() > kShowBufferSize - 1) line.resize(kShowBufferSize - 1);
   engine.set_show_buffer(std::move(line));
 }

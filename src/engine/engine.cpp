@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "defs/engine_error.h"
+#include "deffile/definitions_file.h"
 #include "defs/key_binding_commands.h"
-#include "engine/pending_subsystems.h"
 #include "engine/server_text.h"
 #include "input/user_input.h"
 #include "logs/logs.h"
@@ -171,7 +171,7 @@ void Engine::engine_start() {
   load_default_bindings(*this);
   if (!config_.WendleConfig.empty()) {
     resolve_definitions_path(config_.WendleConfig);
-    if (read_definitions_file(*this) < 0) {
+    if (load_definitions(*this, true) < 0) {
       screen_print("#could not read definitions file.\r\n");
     } else if (!init_command_.empty()) {
       std::string command = init_command_;
@@ -186,7 +186,7 @@ void Engine::engine_start() {
 
 void Engine::engine_shutdown() {
   finish_logs(*this);
-  if (config_.WendleExit == 1) save_definitions_file(*this);
+  if (config_.WendleExit == 1) save_definitions(*this);
   platform_.close_main_window();
 }
 

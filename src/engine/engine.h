@@ -124,6 +124,8 @@ class Engine {
   std::string& init_command() { return init_command_; }
   int& prompt_status() { return prompt_status_; }
   int& history_depth() { return history_depth_; }
+  // While a definitions file is being read.
+  bool& loading_definitions() { return loading_definitions_; }
   // The show forms prepare a command line here and offer it for editing.
   void set_show_buffer(std::string line);
   const std::string& show_buffer() const { return show_buffer_; }
@@ -175,6 +177,7 @@ class Engine {
   int prompt_status_ = 0;
   bool announce_to_server_ = true;
   int history_depth_ = 0;
+  bool loading_definitions_ = false;
 
   std::array<unsigned char, kScreenBufferSize> screen_buffer_{};
   int screen_fill_ = 0;

@@ -10,7 +10,6 @@
 #include "engine/command_table.h"
 #include "engine/control_state.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "engine/substitution.h"
 #include "eval/evaluate.h"
 #include "logs/logs.h"

@@ -123,7 +123,14 @@ bool run_first_action(Engine& engine, ActionList& list, bool prompts, const char
   if (engine.engine_error() != kErrorNone) return false;
   engine.engine_error() = kErrorNone;
   set_params_from_match(engine, text, offsets.first.data(), offsets.last.data());
-  if (engine.engine_error() != kErrorNone) return false;
+  if (engine.engine_error() != kErrorNone) {
+    // The level opened for this call is closed again, or every such
+    // failure would leave one more level open.
+    int error = engine.engine_error();
+    pop_param_frame(engine);
+    engine.engine_error() = error;
+    return false;
+  }
   if (prompts) prompt_variable(engine).assign(text, length);
   // The body may redefine or delete its own action: run a copy.
   std::string body = node->command;

@@ -7,7 +7,6 @@
 #include "defs/text_utils.h"
 #include "engine/commands.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
 #include "logs/logs.h"
 

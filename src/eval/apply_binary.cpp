@@ -1,7 +1,9 @@
 // The infix operators: numeric, string, cutting, comma and assignments.
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "defs/engine_error.h"
 #include "defs/variables.h"

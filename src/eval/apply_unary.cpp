@@ -8,7 +8,6 @@
 #include "defs/engine_error.h"
 #include "defs/variables.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluator.h"
 #include "eval/string_cutting.h"
 

@@ -1,6 +1,8 @@
 #include "eval/evaluator.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,7 +10,6 @@
 #include "defs/text_utils.h"
 #include "defs/variables.h"
 #include "engine/engine.h"
-#include "engine/pending_subsystems.h"
 #include "eval/evaluate.h"
 #include "logs/logs.h"
 

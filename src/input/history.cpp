@@ -12,7 +12,8 @@ namespace zelbar {
 void history_store(Engine& engine, std::string_view text) {
   UserInput& input = engine.input();
   input.history().store_line(text);
-  add_words_of_line(input.words(), text, engine.delimiters().current());
+  // A definitions file brings its words on lines of their own.
+  if (!engine.loading_definitions()) add_words_of_line(input.words(), text, engine.delimiters().current());
 }
 
 void history_enter(Engine& engine, std::string_view text) {

@@ -3,7 +3,6 @@
 #include "defs/key_bindings.h"
 #include "engine/engine.h"
 #include "engine/parser.h"
-#include "engine/pending_subsystems.h"
 #include "input/history.h"
 #include "input/input_line.h"
 #include "defs/key_binding_commands.h"

@@ -9,6 +9,7 @@
 
 #include "console/cli_options.h"
 #include "console/terminal_editor.h"
+#include "support/cli_runner.h"
 
 namespace zelbar {
 namespace {
@@ -46,24 +47,10 @@ TEST(CliOptions, RefusesBadArguments) {
   }
 }
 
-// Runs zelbar-cli with the input on standard input and returns its output.
 std::string run_cli(const std::string& input, int* status = nullptr) {
-  // Test cases run in parallel: each run gets its own input file.
-  std::string in_path = ::testing::TempDir() + "cli_input_XXXXXX";
-  int fd = mkstemp(in_path.data());
-  close(fd);
-  std::ofstream(in_path, std::ios::binary) << input;
-  std::string command = std::string("XDG_DATA_HOME=") + ::testing::TempDir() + " XDG_CONFIG_HOME=" +
-                        ::testing::TempDir() + " " + ZELBAR_CLI + " --defs '' < " + in_path;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  int rc = pclose(pipe);
-  std::remove(in_path.c_str());
-  if (status) *status = rc;
-  return output;
+  testing::OfflineRun run = testing::run_offline_cli(input);
+  if (status) *status = run.status;
+  return run.output;
 }
 
 TEST(Cli, PrintsExactlyTheEngineBytes) {
@@ -98,7 +85,8 @@ TEST(Cli, SetvarListsWhatWasSet) {
 
 TEST(Cli, QuitEndsTheRunBeforeTheRestOfTheInput) {
   int status = -1;
-  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "");
+  // Without a definitions file there is nothing to save at the end.
+  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "#warning: no save-file defined!\n");
   EXPECT_EQ(status, 0);
 }
 

@@ -2,6 +2,8 @@
 // input stays open, and a failing command does not end the run.
 #include <gtest/gtest.h>
 
+#include "support/cli_runner.h"
+
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -12,16 +14,7 @@ namespace {
 // Runs zelbar-cli offline with `lines` on a standard input that stays open
 // for `open_seconds` more, and returns what it wrote.
 std::string run_cli_slowly(const std::string& lines, double open_seconds) {
-  std::string command = "{ printf '%s' '" + lines + "'; sleep " + std::to_string(open_seconds) +
-                        "; } | XDG_DATA_HOME=" + ::testing::TempDir() + " XDG_CONFIG_HOME=" + ::testing::TempDir() +
-                        " " + ZELBAR_CLI + " --defs ''";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
+  return testing::run_offline_cli(lines, "", open_seconds).output;
 }
 
 const char* const kNewLabel = R"(#new #at \(\d\d:\d\d:\d\d\) #in \([01]\) `x' #print hi\r\n)";

@@ -134,7 +134,9 @@ TEST(LiteralIndex, EveryEntryWhoseLiteralOccursIsACandidate) {
     index.candidates(text.data(), static_cast<std::int32_t>(text.size()), bits);
     for (std::size_t i = 0; i < literals.size(); ++i) {
       bool candidate = (bits[i / 64] >> (i % 64)) & 1;
-      if (text.find(literals[i]) != std::string::npos) ASSERT_TRUE(candidate) << text << " / " << literals[i];
+      if (text.find(literals[i]) != std::string::npos) {
+        ASSERT_TRUE(candidate) << text << " / " << literals[i];
+      }
     }
   }
   index.candidates("You see a rabbit.", 17, bits);

@@ -245,6 +245,41 @@ TEST_F(ServerTextTest, PromptThatCannotBeStoredIsDropped) {
   EXPECT_EQ(engine().engine_error(), kErrorNone);
 }
 
+TEST_F(ServerTextTest, ACaptureThatCannotBeStoredClosesItsParameterLevel) {
+  type("#prompt >p &1=#alias seen=1");
+  type("#setvar mem=100");
+  screen();
+  engine().set_terminal_width(200);
+  for (int i = 0; i < 120; ++i) receive(std::string(150, 'x'));
+  EXPECT_EQ(engine().variables().frame_depth(), 0);
+  std::string shown = screen();
+  EXPECT_EQ(shown.find("stack overflow"), std::string::npos);
+  EXPECT_EQ(shown.substr(0, 64), "#error: text/string longer than limit, discarded.\nmalloc(prompt)");
+  EXPECT_EQ(find_alias_text(engine(), "seen"), nullptr);
+}
+
+TEST_F(ServerTextTest, ActionsMayFeedServerTextThemselves) {
+  type("#action >a ping=#emulate pong");
+  type("#action >b pong=reply");
+  receive("ping\n");
+  EXPECT_EQ(sent(), "reply\n");
+  // An action that feeds its own line stops at the deepest parameter level.
+  type("#action >loop loop=#emulate loop");
+  receive("loop\nafter\n");
+  EXPECT_NE(screen().find("#error: stack overflow.\n"), std::string::npos);
+  EXPECT_EQ(engine().variables().frame_depth(), 0);
+  EXPECT_EQ(last_line(), "after");
+}
+
+TEST_F(ServerTextTest, NiceChoosesThePlaceOfTheNextDefinitionOnly) {
+  type("#action >one rabbit=first");
+  type("#nice 1 #action >two rabbit=second");
+  type("#action >three rabbit=third");
+  receive("rabbit\n");
+  EXPECT_EQ(sent(), "second\n");
+  EXPECT_EQ(engine().nice_value(), 0);
+}
+
 TEST_F(ServerTextTest, DisabledAndRegularExpressionDefinitionsFollowTheirRules) {
   type("#action >-off rabbit=no");
   type("#action %re rab+it=yes");

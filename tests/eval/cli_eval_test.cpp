@@ -1,5 +1,7 @@
 // Expressions and variables through zelbar-cli: the exact bytes it writes.
 #include <gtest/gtest.h>
+
+#include "support/cli_runner.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,22 +12,7 @@
 namespace zelbar {
 namespace {
 
-std::string run_cli(const std::string& input) {
-  std::string in_path = ::testing::TempDir() + "eval_cli_input_XXXXXX";
-  int fd = mkstemp(in_path.data());
-  close(fd);
-  std::ofstream(in_path, std::ios::binary) << input;
-  std::string command = std::string("XDG_DATA_HOME=") + ::testing::TempDir() + " XDG_CONFIG_HOME=" +
-                        ::testing::TempDir() + " " + ZELBAR_CLI + " --defs '' < " + in_path;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  std::remove(in_path.c_str());
-  return output;
-}
+std::string run_cli(const std::string& input) { return testing::run_offline_cli(input).output; }
 
 TEST(EvalCli, ExpressionsAndVariables) {
   struct Case {

@@ -186,6 +186,8 @@ TEST_F(EvaluatorTable, UnaryOperators) {
       {"attr \"\"", R"("")"},
       {"attr 5", "error 19"},
       {"attr \"purple haze\"", "error 27"},
+      {"attr \"red\"", "\"\x1b[31m\""},
+      {"attr \"on BLUE\" + \"x\" + noattr", "\"\x1b[104mx\x1b[0m\""},
   });
 }
 

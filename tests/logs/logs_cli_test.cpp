@@ -1,6 +1,8 @@
 // zelbar-cli offline: speedwalk, "#map" and "#retrace", and a capture file in
 // the data directory.
 #include <gtest/gtest.h>
+
+#include "support/cli_runner.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,17 +16,7 @@ namespace {
 
 // Runs zelbar-cli with its own data directory and the input on standard input.
 std::string run_cli(const std::string& data_home, const std::string& input) {
-  std::string in_path = data_home + "/input";
-  std::ofstream(in_path, std::ios::binary) << input;
-  std::string command = "XDG_DATA_HOME=" + data_home + " XDG_CONFIG_HOME=" + data_home + " " + ZELBAR_CLI +
-                        " --defs '' < " + in_path;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
+  return testing::run_offline_cli(input, data_home).output;
 }
 
 class LogsCli : public ::testing::Test {

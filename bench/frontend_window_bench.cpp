@@ -1,0 +1,98 @@
+// The window on the offscreen platform: from nothing to a painted first
+// screen of the practice world's room, and from a keystroke to its echo
+// painted in the backing image.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "frontend/main_window.h"
+#include "frontend/qt_platform.h"
+#include "input/user_input.h"
+#include "settings/session_config.h"
+#include "settings/session_settings.h"
+#include "settings/session_store.h"
+
+namespace {
+
+using namespace zelbar;
+
+const char kRoom[] =
+    "\x1b[1;36mThe West Gate of Bree\x1b[0m\r\n"
+    "A stout wooden gate stands open in the hedge that rings the town.\r\n"
+    "\x1b[32mExits: east, north.\x1b[0m\r\n> ";
+
+struct Rig {
+  Rig()
+      : directory(std::filesystem::temp_directory_path() / ("zelbar-bench-" + std::to_string(::getpid()))),
+        config(session_config_defaults({directory.string(), directory.string() + "/"})),
+        store((directory / "sessions.sqlite3").string()),
+        settings(store, config) {}
+  ~Rig() { std::filesystem::remove_all(directory); }
+  std::filesystem::path directory;
+  SessionConfig config;
+  SessionStore store;
+  SessionSettings settings;
+  QtPlatform platform;
+};
+
+class NoServer : public ConnectionBackend {
+ public:
+  std::optional<std::string> init(const std::string&, int, std::string&) override { return std::nullopt; }
+  void send(const char*, int) override {}
+  void size() override {}
+  void special(int) override {}
+};
+
+void StartupToFirstPaintedScreen(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    window.create_terminal();
+    window.session().start_engine();
+    window.session().engine().screen_write(kRoom);
+    window.session().flush_and_refresh();
+    benchmark::DoNotOptimize(window.painter().image().constBits());
+  }
+}
+BENCHMARK(StartupToFirstPaintedScreen)->Unit(benchmark::kMillisecond);
+
+void KeystrokeToPaintedEcho(benchmark::State& state) {
+  Rig rig;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  NoServer server;
+  window.create_terminal();
+  window.session().client().set_connection(&server);
+  window.session().start_engine();
+  window.session().engine().input().select_local_discipline();
+  window.session().flush_and_refresh();
+  int typed = 0;
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&window, &press);
+    window.session().flush_and_refresh();
+    if (++typed == 60) {  // Enter keeps the line short
+      state.PauseTiming();
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(&window, &enter);
+      window.session().flush_and_refresh();
+      typed = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(KeystrokeToPaintedEcho)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,477 @@
+#include "frontend/main_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <cmath>
+
+#include "frontend/code_pages.h"
+#include "frontend/qt_platform.h"
+#include "terminal/char_translation.h"
+
+namespace zelbar {
+
+namespace {
+
+QString latin_text(std::string_view text) {
+  QString result;
+  result.reserve(static_cast<qsizetype>(text.size()));
+  for (char c : text) result += QChar(windows1252_to_unicode(static_cast<unsigned char>(c)));
+  return result;
+}
+
+// Unicode back to Windows-1252; characters the set lacks become '?'.
+std::string windows1252_bytes(const QString& text) {
+  std::string bytes;
+  for (QChar c : text) {
+    char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      bytes += static_cast<char>(u);
+      continue;
+    }
+    char found = '?';
+    for (int b = 0x80; b < 0xA0; ++b) {
+      if (windows1252_to_unicode(static_cast<unsigned char>(b)) == u) found = static_cast<char>(b);
+    }
+    bytes += found;
+  }
+  return bytes;
+}
+
+KeyTranslations key_translations(const SessionConfig& config) {
+  return {&outgoing_translation(config), &kCyrillicKeys};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSettings& settings,
+                       SessionConfig config)
+    : platform_(platform),
+      store_(store),
+      settings_(settings),
+      session_(std::make_unique<WindowSession>(platform, std::move(config), *this)),
+      painter_(session_->config()),
+      translator_(session_->config(), *this, key_translations(session_->config())),
+      scrollbar_(Qt::Vertical, this),
+      clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+  session_->engine().edit_sessions().set_default_launcher(&editor_);
+  setWindowTitle(QStringLiteral("ZELBAR"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::IBeamCursor);
+  setMouseTracking(false);
+  scrollbar_.setFocusPolicy(Qt::NoFocus);
+  scrollbar_.setCursor(Qt::ArrowCursor);
+  connect(&scrollbar_, &QScrollBar::actionTriggered, this, &MainWindow::scroll_action);
+  connect(&timer_, &QTimer::timeout, this, &MainWindow::timer_tick);
+  size_move_timer_.setSingleShot(true);
+  size_move_timer_.setInterval(400);
+  connect(&size_move_timer_, &QTimer::timeout, this, &MainWindow::end_size_move);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    if (!clipboard_owned_) session_->terminal().terminal_clear_selection();
+  });
+  build_system_menu();
+  platform_.attach_window(this);
+}
+
+MainWindow::~MainWindow() { platform_.attach_window(nullptr); }
+
+int MainWindow::scrollbar_width() const {
+  return session_->config().ScrollBar ? scrollbar_.sizeHint().width() : 0;
+}
+
+CellMetrics MainWindow::metrics() const {
+  CellMetrics m;
+  m.cell_width = painter_.cell_width();
+  m.cell_height = painter_.cell_height();
+  m.frame_width = frameGeometry().width() - width() + scrollbar_width();
+  m.frame_height = frameGeometry().height() - height();
+  return m;
+}
+
+void MainWindow::create_terminal() {
+  session_->create_terminal();
+  painter_.make_fonts(0);
+  apply_window_style();
+  const SessionConfig& config = session_->config();
+  resize_to_grid(config.TermWidth, config.TermHeight);
+  painter_.resize_image(config.TermWidth, config.TermHeight);
+  set_scrollbar(config.TermHeight, 0, config.TermHeight);
+}
+
+void MainWindow::apply_window_style() {
+  const SessionConfig& config = session_->config();
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  if (!config.LockSize) flags |= Qt::WindowMaximizeButtonHint;
+  if (config.AlwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+  bool visible = isVisible();
+  if (windowFlags() != flags) setWindowFlags(flags);
+  scrollbar_.setVisible(config.ScrollBar != 0);
+  // Whole cells: the window manager snaps the frame to them.
+  setSizeIncrement(painter_.cell_width(), painter_.cell_height());
+  setBaseSize(scrollbar_width(), 0);
+  if (visible && !isVisible()) show();
+}
+
+void MainWindow::resize_to_grid(int columns, int rows) {
+  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size());
+  }
+  own_resize_ = size;
+  if (session_->config().LockSize) setFixedSize(size);
+  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height());
+  resize(size);
+  if (size == this->size()) client_resized();
+}
+
+std::optional<std::string> MainWindow::open_connection() {
+  std::string canonical_host;
+  if (auto error = session_->open_connection(canonical_host)) return error;
+  const SessionConfig& config = session_->config();
+  std::string title = config.WinTitle.empty() ? canonical_host + " - Zelbar (Tarno)" : config.WinTitle;
+  set_title(title);
+  set_icon_title(title);
+  last_ping_time_ = platform_.now_seconds();
+  return std::nullopt;
+}
+
+void MainWindow::show_and_start() {
+  session_closed_ = false;
+  clicks_.clear();
+  show();
+  activateWindow();
+  setFocus();
+  has_focus_ = isActiveWindow();
+  session_->terminal().set_has_focus(has_focus_);
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  connect(dispatcher, &QAbstractEventDispatcher::awake, this, &MainWindow::loop_awake);
+  connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::loop_about_to_block);
+  set_timer(kBusyTickMs, false);
+  QTimer::singleShot(0, this, &MainWindow::start_engine);
+}
+
+void MainWindow::start_engine() {
+  if (engine_started_ || finished_) return;
+  engine_started_ = true;
+  session_->start_engine();
+  idle();
+}
+
+// --- Window operations -------------------------------------------------------------------------
+
+void MainWindow::end_draw(DrawContext* context) {
+  QRect changed = painter_.end_draw(context);
+  if (!changed.isEmpty()) update(changed);
+}
+
+void MainWindow::place_caret(int column, int row) {
+  caret_ = {column, row};
+  if (has_focus_) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void MainWindow::set_scrollbar(int total, int start, int page) {
+  if (!session_->config().ScrollBar) return;
+  QSignalBlocker block(scrollbar_);
+  scrollbar_.setRange(0, std::max(0, total - page));
+  scrollbar_.setPageStep(std::max(1, page));
+  scrollbar_.setSingleStep(1);
+  scrollbar_.setValue(start);
+}
+
+void MainWindow::scroll_action(int action) {
+  Terminal& terminal = session_->terminal();
+  int rows = terminal.rows();
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: terminal.terminal_scroll_view(0, -1); break;
+    case QAbstractSlider::SliderSingleStepAdd: terminal.terminal_scroll_view(0, 1); break;
+    case QAbstractSlider::SliderPageStepSub: terminal.terminal_scroll_view(0, -rows / 2); break;
+    case QAbstractSlider::SliderPageStepAdd: terminal.terminal_scroll_view(0, rows / 2); break;
+    case QAbstractSlider::SliderMove: terminal.terminal_scroll_view(1, scrollbar_.sliderPosition()); break;
+    case QAbstractSlider::SliderToMinimum: terminal.terminal_scroll_view(1, 0); break;
+    case QAbstractSlider::SliderToMaximum: terminal.terminal_scroll_view(-1, 0); break;
+    default: break;
+  }
+}
+
+void MainWindow::scroll_half_page(bool up) {
+  scroll_action(up ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+}
+
+void MainWindow::request_size(int columns, int rows, bool font_change) {
+  SizeRequestPlan plan = plan_size_request(columns, rows, font_change, isMaximized(),
+                                           session_->terminal().cols(), metrics(),
+                                           [] {
+                                             QScreen* screen = QGuiApplication::primaryScreen();
+                                             if (!screen) return DesktopArea{};
+                                             QSize size = screen->availableGeometry().size();
+                                             return DesktopArea{size.width(), size.height()};
+                                           }());
+  if (plan.ignored) return;
+  if (plan.remake_fonts) {
+    painter_.make_fonts(plan.font_width);
+    apply_window_style();
+    session_->terminal().terminal_invalidate_all();
+  }
+  resize_to_grid(plan.columns, plan.rows);
+}
+
+void MainWindow::set_title(std::string_view text) {
+  window_title_ = text;
+  show_title();
+}
+
+void MainWindow::set_icon_title(std::string_view text) {
+  icon_title_ = text;
+  show_title();
+}
+
+// Minimised, the icon title shows unless WinNameAlways keeps the window title.
+void MainWindow::show_title() {
+  bool icon = isMinimized() && !session_->config().WinNameAlways;
+  setWindowTitle(latin_text(icon ? icon_title_ : window_title_));
+}
+
+void MainWindow::set_palette_entry(int index, int red, int green, int blue) {
+  painter_.colours().set_palette_entry(
+      index, {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)});
+}
+
+void MainWindow::beep(int) {
+  if (beeps_.allow(platform_.tick_milliseconds())) QApplication::beep();
+}
+
+// The system's clipboard keeps LF line ends; the terminal's text has CR LF.
+void MainWindow::write_clipboard(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  QString qtext = latin_text(plain);
+  clipboard_owned_ = true;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(qtext, QClipboard::Clipboard);
+  if (clipboard->supportsSelection()) clipboard->setText(qtext, QClipboard::Selection);
+  clipboard_owned_ = false;
+}
+
+std::optional<std::string> MainWindow::read_clipboard() {
+  QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+  if (text.isNull()) return std::nullopt;
+  std::string bytes = windows1252_bytes(text), result;
+  result.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) result += '\r';
+    result += bytes[i];
+  }
+  return result;
+}
+
+// --- Painting and sizes --------------------------------------------------------------------------
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QImage& image = painter_.image();
+  QRect area = event->rect();
+  painter.fillRect(area, Qt::black);
+  QRect shown = area.intersected(image.rect());
+  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+  int bar = scrollbar_width();
+  scrollbar_.setGeometry(width() - bar, 0, bar, height());
+  bool ours = own_resize_ && *own_resize_ == size();
+  own_resize_.reset();
+  if (!ours && isVisible() && !isMaximized() && !isFullScreen()) size_move_step();
+  client_resized();
+}
+
+// Columns and rows of the client area; the terminal follows when they change.
+void MainWindow::client_resized() {
+  if (isMinimized()) return;
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  Terminal& terminal = session_->terminal();
+  SessionConfig& config = session_->config();
+  if (grid.columns != terminal.cols() || grid.rows != terminal.rows() || settings_just_changed_) {
+    terminal.terminal_invalidate_all();
+    terminal.terminal_resize(grid.rows, grid.columns, config.ScrollbackLines);
+    config.TermWidth = grid.columns;
+    config.TermHeight = grid.rows;
+    if (!in_size_move_) session_->report_size();
+  }
+  settings_just_changed_ = false;
+  painter_.resize_image(terminal.cols(), terminal.rows());
+  terminal.terminal_invalidate_all();
+  terminal.terminal_refresh();
+  update();
+}
+
+// The user drags the frame: the tip shows the size the terminal will get,
+// and the server hears of it only when the drag ends.
+void MainWindow::size_move_step() {
+  if (!in_size_move_) {
+    in_size_move_ = true;
+    size_tip_.enable(true);
+  }
+  CellMetrics m = metrics();
+  QRect frame = frameGeometry();
+  SnapResult snap = snap_to_cells({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
+                                  SizingEdge::BottomRight, m);
+  size_tip_.update_tip(*this, snap.columns, snap.rows);
+  size_move_timer_.start();
+}
+
+void MainWindow::end_size_move() {
+  size_tip_.enable(false);
+  in_size_move_ = false;
+  session_->report_size();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    show_title();
+    if (!isMinimized()) client_resized();
+  }
+  QWidget::changeEvent(event);
+}
+
+// --- Focus ----------------------------------------------------------------------------------------
+
+void MainWindow::focusInEvent(QFocusEvent*) {
+  has_focus_ = true;
+  session_->terminal().set_has_focus(true);
+  translator_.clear_compose();
+  session_->flush_and_refresh();
+}
+
+void MainWindow::focusOutEvent(QFocusEvent*) {
+  has_focus_ = false;
+  session_->terminal().set_has_focus(false);
+  session_->flush_and_refresh();
+}
+
+// --- Keys -------------------------------------------------------------------------------------------
+
+bool MainWindow::event(QEvent* event) {
+  // Every key with a modifier is the terminal's, not a shortcut's.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) { key_event(event); }
+void MainWindow::keyReleaseEvent(QKeyEvent* event) { key_event(event); }
+
+TerminalKeyModes MainWindow::key_modes() const {
+  const Terminal& terminal = session_->terminal();
+  return {terminal.app_cursor_keys(), terminal.app_keypad(), terminal.vt52_mode(), terminal.newline_mode(),
+          terminal.autorepeat_off()};
+}
+
+void MainWindow::key_event(QKeyEvent* event) {
+  std::optional<KeyEvent> key = key_reader_.read(*event);
+  if (!key) return;
+  std::string bytes;
+  int count = translator_.key_to_bytes(*key, key_modes(), bytes);
+  if (count == kKeyNotHandled) {
+    // The system's own handling: Alt+F4 closes the window.
+    if (key->pressed() && key->alt && key->virtual_key == kVkF1 + 3) close();
+    event->ignore();
+    return;
+  }
+  session_->discipline_input(bytes);
+  event->accept();
+}
+
+void MainWindow::toggle_app_keypad() {
+  Terminal& terminal = session_->terminal();
+  terminal.set_app_keypad(!terminal.app_keypad());
+}
+
+void MainWindow::inputMethodEvent(QInputMethodEvent* event) {
+  std::string bytes = windows1252_bytes(event->commitString());
+  for (char& c : bytes) c = static_cast<char>(translate_outgoing(session_->config(), static_cast<unsigned char>(c)));
+  if (!bytes.empty()) session_->discipline_input(bytes);
+  event->accept();
+}
+
+QVariant MainWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) {
+    return QRect(caret_.column * painter_.cell_width(), caret_.row * painter_.cell_height(),
+                 painter_.cell_width(), painter_.cell_height());
+  }
+  return QWidget::inputMethodQuery(query);
+}
+
+// --- Mouse --------------------------------------------------------------------------------------------
+
+int MainWindow::pointer_button(Qt::MouseButton button) const {
+  bool xterm = session_->config().MouseIsXterm != 0;
+  switch (button) {
+    case Qt::LeftButton: return static_cast<int>(PointerButton::SELECT);
+    case Qt::RightButton: return static_cast<int>(xterm ? PointerButton::EXTEND : PointerButton::PASTE);
+    case Qt::MiddleButton: return static_cast<int>(xterm ? PointerButton::PASTE : PointerButton::EXTEND);
+    default: return 0;
+  }
+}
+
+CellPosition MainWindow::cell_at(const QPointF& position) const {
+  return cell_of_pixel(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())),
+                       painter_.cell_width(), painter_.cell_height());
+}
+
+void MainWindow::pointer_press(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ControlModifier)) {
+    popup_system_menu();
+    return;
+  }
+  int button = pointer_button(event->button());
+  if (button == 0) return;
+  int count = clicks_.press(button, platform_.tick_milliseconds());
+  CellPosition cell = cell_at(event->position());
+  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button),
+                                              static_cast<PointerAction>(count), cell.column, cell.row);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) { pointer_press(event); }
+// A second press within the double-click time arrives as a double click.
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) { pointer_press(event); }
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+  int button = pointer_button(event->button());
+  if (button == 0) return;
+  CellPosition cell = cell_at(event->position());
+  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button), PointerAction::RELEASE,
+                                              cell.column, cell.row);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  Qt::MouseButtons held = event->buttons();
+  Qt::MouseButton button = (held & Qt::LeftButton)     ? Qt::LeftButton
+                           : (held & Qt::MiddleButton) ? Qt::MiddleButton
+                           : (held & Qt::RightButton)  ? Qt::RightButton
+                                                       : Qt::NoButton;
+  int mapped = pointer_button(button);
+  if (mapped == 0) return;
+  CellPosition cell = cell_at(event->position());
+  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(mapped), PointerAction::DRAG,
+                                              cell.column, cell.row);
+}
+
+}  // namespace zelbar

@@ -1,0 +1,192 @@
+// The one top-level window: it paints the terminal's backing image, turns
+// keys and mouse buttons into the terminal's and the discipline's input,
+// keeps the loop's idle work and timer, holds the pending network event, and
+// offers the system menu's commands as a popup menu.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/builtin_editor.h"
+#include "frontend/key_translator.h"
+#include "frontend/qt_key_reader.h"
+#include "frontend/size_tip.h"
+#include "frontend/terminal_painter.h"
+#include "frontend/window_geometry.h"
+#include "frontend/window_session.h"
+#include "settings/session_settings.h"
+#include "settings/session_store.h"
+
+namespace zelbar {
+
+class QtPlatform;
+
+class MainWindow : public QWidget, public SessionEvents, public KeyActions {
+ public:
+  MainWindow(QtPlatform& platform, SessionStore& store, SessionSettings& settings, SessionConfig config);
+  ~MainWindow() override;
+
+  WindowSession& session() { return *session_; }
+  QWidget* as_widget() { return this; }
+  TerminalPainter& painter() { return painter_; }
+  CellMetrics metrics() const;
+
+  // --- Start-up, in this order ---------------------------------------------------------------
+  // The terminal, the fonts and the window at its cell size; the scroll bar.
+  void create_terminal();
+  // The connection and the titles; the error text when it cannot open.
+  std::optional<std::string> open_connection();
+  // Shows the window; the engine starts with the first event the loop takes.
+  void show_and_start();
+
+  // Ends the run: the settings are saved and the loop told to end.
+  void destroy_window();
+  // How the loop is told to end with an exit status.
+  void set_quit(std::function<void(int)> quit) { quit_ = std::move(quit); }
+  // Set once the run is over; the exit status of the process.
+  bool finished() const { return finished_; }
+  int exit_status() const { return exit_status_; }
+  bool session_closed() const { return session_closed_; }
+  QMenu& system_menu() { return system_menu_; }
+
+  // --- Window operations ----------------------------------------------------------------------
+  DrawContext* begin_draw() { return painter_.begin_draw(); }
+  void end_draw(DrawContext* context);
+  void draw_text(DrawContext* context, int column, int row, const unsigned char* bytes, int count,
+                 std::uint32_t attributes, int line_size) {
+    painter_.draw_text(context, column, row, bytes, count, attributes, line_size);
+  }
+  void place_caret(int column, int row);
+  void set_scrollbar(int total, int start, int page);
+  void request_size(int columns, int rows, bool font_change);
+  void set_title(std::string_view text);
+  void set_icon_title(std::string_view text);
+  void set_palette_entry(int index, int red, int green, int blue);
+  void reset_palette() { painter_.colours().reset(); }
+  void beep(int alarm);
+  void write_clipboard(std::string_view text);
+  std::optional<std::string> read_clipboard();
+
+  // --- The loop ---------------------------------------------------------------------------------
+  // A socket event: one waiting event is handled before the next is kept.
+  void network_event(int fd, unsigned events);
+  void handle_net_event();
+  bool net_event_pending() const { return pending_net_.has_value(); }
+  void timer_tick();
+  void idle();
+  int timer_interval() const { return timer_.interval(); }
+
+  // --- Menu commands -----------------------------------------------------------------------------
+  void popup_system_menu();
+  void new_session();
+  void duplicate_session();
+  void saved_session(const std::string& name);
+  void change_settings();
+  void copy_all();
+  void clear_scrollback();
+  void about();
+
+  // --- SessionEvents -----------------------------------------------------------------------------
+  void connection_closed() override;
+  void fatal_network_error(std::string_view text) override;
+
+  // --- KeyActions ------------------------------------------------------------------------------------
+  void note_key_since_update() override { session_->terminal().set_key_since_update(); }
+  void cancel_paste() override { session_->terminal().terminal_cancel_paste(); }
+  void scroll_half_page(bool up) override;
+  void paste() override { session_->paste_clipboard(); }
+  void toggle_app_keypad() override;
+  void open_system_menu() override;
+  void compose_failed_beep() override { beep(1); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+
+ private:
+  struct PendingNetEvent {
+    int fd;
+    unsigned events;
+  };
+
+  void key_event(QKeyEvent* event);
+  TerminalKeyModes key_modes() const;
+  void pointer_press(QMouseEvent* event);
+  int pointer_button(Qt::MouseButton button) const;
+  CellPosition cell_at(const QPointF& position) const;
+  void scroll_action(int action);
+  void apply_window_style();
+  void resize_to_grid(int columns, int rows);
+  int scrollbar_width() const;
+  void client_resized();
+  void size_move_step();
+  void end_size_move();
+  void show_title();
+  void build_system_menu();
+  void start_engine();
+  void loop_awake();
+  void loop_about_to_block();
+  void set_timer(int interval, bool idle);
+  bool confirm_close();
+  void finish(int status);
+
+  QtPlatform& platform_;
+  SessionStore& store_;
+  SessionSettings& settings_;
+  std::unique_ptr<WindowSession> session_;
+  BuiltinEditor editor_;
+  TerminalPainter painter_;
+  KeyTranslator translator_;
+  QtKeyReader key_reader_;
+  QScrollBar scrollbar_;
+  QMenu system_menu_;
+  QMenu saved_sessions_menu_;
+  SizeTip size_tip_;
+  QTimer timer_;
+  QTimer size_move_timer_;
+  QPointer<QWidget> about_box_;
+  std::function<void(int)> quit_;
+
+  bool has_focus_ = false;
+  bool clipboard_owned_ = false;
+  bool settings_just_changed_ = false;
+  bool in_size_move_ = false;
+  bool session_closed_ = false;
+  bool engine_started_ = false;
+  bool handling_net_event_ = false;
+  bool idle_timer_ = false;
+  bool finished_ = false;
+  int exit_status_ = 0;
+  std::optional<QSize> own_resize_;
+  std::optional<PendingNetEvent> pending_net_;
+  std::int64_t last_ping_time_ = 0;
+  std::string window_title_, icon_title_;
+  ClickCounter clicks_;
+  BeepLimiter beeps_;
+  CellPosition caret_{0, 0};
+};
+
+}  // namespace zelbar

@@ -1,0 +1,128 @@
+// The window's part of the loop: the idle flush and refresh, the timer's
+// cadence and work, the one pending network event, and the end of the run.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include "frontend/main_window.h"
+#include "frontend/qt_platform.h"
+
+namespace zelbar {
+
+void MainWindow::set_timer(int interval, bool idle) {
+  idle_timer_ = idle;
+  timer_.start(interval);
+}
+
+// After each wake-up: the 20 ms timer replaces the idle one; the cursor
+// blink and the paced paste go on.
+void MainWindow::loop_awake() {
+  if (finished_) return;
+  if (!timer_.isActive() || idle_timer_) set_timer(kBusyTickMs, false);
+  Terminal& terminal = session_->terminal();
+  terminal.terminal_blink_tick(false);
+  terminal.terminal_paste_step();
+}
+
+// Nothing left to do: a pending network event, then the idle work.
+void MainWindow::loop_about_to_block() {
+  if (finished_) return;
+  if (pending_net_) {
+    handle_net_event();
+    session_->terminal().terminal_blink_tick(true);
+  }
+  idle();
+}
+
+void MainWindow::idle() {
+  if (finished_) return;
+  session_->flush_and_refresh();
+  set_timer(tick_interval_ms(true, has_focus_), true);
+}
+
+void MainWindow::timer_tick() {
+  if (finished_) return;
+  session_->tick();
+  if (pending_net_) handle_net_event();
+  session_->flush_and_refresh();
+  std::int64_t now = platform_.now_seconds();
+  if (keep_alive_due(session_->config().PingInterval, now, last_ping_time_)) {
+    session_->send_keep_alive();
+    last_ping_time_ = now;
+  }
+}
+
+void MainWindow::network_event(int fd, unsigned events) {
+  if (pending_net_) handle_net_event();
+  pending_net_ = PendingNetEvent{fd, events};
+  platform_.set_socket_enabled(fd, false);
+  last_ping_time_ = platform_.now_seconds();
+}
+
+void MainWindow::handle_net_event() {
+  if (handling_net_event_ || !pending_net_) return;
+  handling_net_event_ = true;
+  PendingNetEvent event = *pending_net_;
+  pending_net_.reset();
+  platform_.set_socket_enabled(event.fd, true);
+  platform_.dispatch_socket_event(event.fd, event.events);
+  handling_net_event_ = false;
+}
+
+void MainWindow::connection_closed() {
+  if (session_->config().CloseOnExit) {
+    destroy_window();
+    return;
+  }
+  session_closed_ = true;
+  platform_.message_box("Connection closed by remote host", "Tarno", MessageBoxIcon::Information,
+                        MessageBoxButtons::Ok);
+  set_title("Tarno (inactive)");
+}
+
+void MainWindow::fatal_network_error(std::string_view text) {
+  platform_.message_box(text.substr(0, 200), "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  finish(1);
+}
+
+bool MainWindow::confirm_close() {
+  if (!session_->config().WarnOnClose || session_closed_) return true;
+  MessageBoxResult answer = platform_.message_box("Are you sure you want to close this session?",
+                                                  "Tarno Exit Confirmation", MessageBoxIcon::Warning,
+                                                  MessageBoxButtons::OkCancel);
+  return answer == MessageBoxResult::Ok;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (finished_) {
+    event->accept();
+    return;
+  }
+  if (!confirm_close()) {
+    event->ignore();
+    return;
+  }
+  event->ignore();  // destroy_window hides the window itself
+  destroy_window();
+}
+
+// The settings go back to the session they came from, with the host, the
+// port, the protocol and the last terminal size.
+void MainWindow::destroy_window() {
+  if (finished_) return;
+  settings_.save_session_settings(settings_.current_session_name(), true, session_->config());
+  finish(0);
+}
+
+void MainWindow::finish(int status) {
+  if (finished_) return;
+  finished_ = true;
+  exit_status_ = status;
+  timer_.stop();
+  size_tip_.enable(false);
+  hide();
+  if (quit_) quit_(status);
+}
+
+}  // namespace zelbar

@@ -1,0 +1,201 @@
+#include "frontend/terminal_painter.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QString>
+#include <algorithm>
+
+namespace zelbar {
+
+namespace {
+
+QColor to_qcolor(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+// A font's size for comparing faces: height × 256 + average width.
+int face_size(const QFont& font) {
+  QFontMetrics metrics(font);
+  return metrics.height() * 256 + metrics.averageCharWidth();
+}
+
+}  // namespace
+
+TerminalPainter::TerminalPainter(const SessionConfig& config)
+    : config_(config), colours_(palette_from_settings(config)) {}
+
+QColor TerminalPainter::colour(int entry) const { return to_qcolor(colours_.entry(entry)); }
+
+// The configured face when it exists as a fixed-pitch font, else the
+// system's fixed-pitch font, at FontHeight points.
+QFont TerminalPainter::base_face() const {
+  int points = config_.FontHeight > 0 ? config_.FontHeight : 10;
+  QString family = QString::fromLatin1(config_.Font.c_str());
+  QFont font;
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family)) {
+    font = QFont(family);
+  } else {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  }
+  font.setPointSize(points);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setKerning(false);
+  // Colour fringes would tint the cell colours on the backing image.
+  font.setStyleStrategy(QFont::NoSubpixelAntialias);
+  return font;
+}
+
+QFont TerminalPainter::make_face(bool bold, bool underline, int width) const {
+  QFont font = base_face();
+  int weight;
+  if (config_.FontIsBold) weight = bold ? QFont::Black : QFont::Bold;
+  else weight = bold ? QFont::Bold : QFont::Normal;
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setUnderline(underline);
+  if (width > 0) {
+    int natural = QFontMetrics(font).averageCharWidth();
+    if (natural > 0) font.setStretch(std::clamp(width * 100 / natural, 1, 4000));
+  }
+  return font;
+}
+
+// A space drawn with the underlined face, white on black: when the column
+// in the middle of the cell stays dark, the face draws no underline.
+bool TerminalPainter::underline_draws_nothing(const QFont& underlined) const {
+  QImage cell(std::max(1, cell_width_), std::max(1, cell_height_), QImage::Format_RGB32);
+  cell.fill(Qt::black);
+  {
+    QPainter painter(&cell);
+    painter.setFont(underlined);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(0, ascent_), QStringLiteral(" "));
+  }
+  int x = cell_width_ / 2;
+  for (int y = 0; y < cell.height(); ++y) {
+    if (qGray(cell.pixel(x, y)) > 0) return false;
+  }
+  return true;
+}
+
+void TerminalPainter::make_fonts(int requested_width) {
+  fonts_ = {};
+  state_ = FontState{};
+  state_.line_drawing_mode = config_.FontVTMode;
+  state_.bold_style = config_.BoldAsColour ? BoldStyle::BrightColour : BoldStyle::BoldFace;
+  state_.underline_style = UnderlineStyle::UnderlineFace;
+
+  QFont normal = make_face(false, false, requested_width);
+  QFontMetrics metrics(normal);
+  cell_height_ = std::max(1, metrics.height());
+  cell_width_ = requested_width > 0 ? requested_width : std::max(1, metrics.averageCharWidth());
+  ascent_ = metrics.ascent();
+
+  auto place = [this](int slot, const QFont& font) {
+    fonts_[slot] = font;
+    state_.available[slot] = true;
+  };
+  if (state_.line_drawing_mode == 2) {
+    // One face only: bold and underline are drawn by other means.
+    place(kSlotOem, normal);
+    state_.underline_style = UnderlineStyle::DrawnLine;
+    if (state_.bold_style != BoldStyle::BrightColour) state_.bold_style = BoldStyle::Overprint;
+  } else {
+    place(0, normal);
+    place(kSlotUnderline, make_face(false, true, requested_width));
+    state_.underline_font_blank = underline_draws_nothing(fonts_[kSlotUnderline]);
+    bool bold_face = state_.bold_style == BoldStyle::BoldFace;
+    if (bold_face) {
+      place(kSlotBold, make_face(true, false, requested_width));
+      place(kSlotBold | kSlotUnderline, make_face(true, true, requested_width));
+    }
+    if (state_.line_drawing_mode == 1) {
+      // Code page 437 bytes are drawn as their Unicode characters, so the
+      // OEM faces are the same faces.
+      for (int slot = 0; slot < kSlotOem; ++slot) {
+        if (state_.available[slot]) place(slot | kSlotOem, fonts_[slot]);
+      }
+    }
+  }
+  underline_offset_ = std::min(ascent_ + 1, cell_height_ - 1);
+  if (state_.line_drawing_mode != 2) drop_mismatched_fonts();
+}
+
+// Faces whose size differs from the normal face would break the grid.
+void TerminalPainter::drop_mismatched_fonts() {
+  auto drop = [this](int slot) {
+    state_.available[slot] = state_.available[slot | kSlotOem] = false;
+  };
+  bool bold_face = state_.bold_style == BoldStyle::BoldFace;
+  bool underline_differs = face_size(fonts_[kSlotUnderline]) != face_size(fonts_[0]) ||
+                           (bold_face && face_size(fonts_[kSlotBold | kSlotUnderline]) !=
+                                             face_size(fonts_[kSlotBold]));
+  if (underline_differs) {
+    drop(kSlotUnderline);
+    drop(kSlotBold | kSlotUnderline);
+    state_.underline_style = UnderlineStyle::DrawnLine;
+  }
+  if (bold_face && face_size(fonts_[kSlotBold]) != face_size(fonts_[0])) {
+    drop(kSlotBold);
+    if (state_.underline_style == UnderlineStyle::UnderlineFace) drop(kSlotBold | kSlotUnderline);
+    state_.bold_style = BoldStyle::Overprint;
+  }
+}
+
+void TerminalPainter::resize_image(int columns, int rows) {
+  QSize size(std::max(1, columns) * cell_width_, std::max(1, rows) * cell_height_);
+  if (image_.size() == size) return;
+  image_ = QImage(size, QImage::Format_RGB32);
+  image_.fill(colour(18));
+}
+
+DrawContext* TerminalPainter::begin_draw() {
+  if (image_.isNull() || context_) return nullptr;
+  context_ = std::make_unique<DrawContext>();
+  context_->painter.begin(&image_);
+  return context_.get();
+}
+
+QRect TerminalPainter::end_draw(DrawContext* context) {
+  if (!context || context != context_.get()) return {};
+  context->painter.end();
+  QRect changed = context->changed;
+  context_.reset();
+  return changed;
+}
+
+void TerminalPainter::draw_text(DrawContext* context, int column, int row, const unsigned char* bytes,
+                                int count, std::uint32_t attributes, int line_size) {
+  if (!context || count <= 0) return;
+  RunStyle style = plan_run(attributes, line_size, state_);
+  std::u16string text = run_characters(bytes, count, attributes, state_, style);
+  int w = cell_width_ * style.width_factor;
+  int x = column * w, y = row * cell_height_;
+  QRect run(x, y, count * w, cell_height_);
+  QPainter& painter = context->painter;
+  painter.setClipRect(run);
+  painter.fillRect(run, colour(style.background));
+  painter.setFont(fonts_[style.slot]);
+  painter.setPen(colour(style.foreground));
+  // Spaces need drawing only for the underline the face puts under them.
+  bool skip_spaces = (style.slot & kSlotUnderline) == 0;
+  auto draw_characters = [&](int shift) {
+    for (int i = 0; i < count; ++i) {
+      if (skip_spaces && text[i] == u' ') continue;
+      painter.drawText(QPoint(x + i * w + shift, y + ascent_), QString(QChar(text[i])));
+    }
+  };
+  draw_characters(0);
+  if (style.overprint) draw_characters(-1);
+  if (style.underline_line) {
+    painter.drawLine(x, y + underline_offset_, x + count * w - 1, y + underline_offset_);
+  }
+  if (style.unfocused_box) {
+    painter.setPen(colour(2 * kCursorColour));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(x, y, w - 1, cell_height_ - 1);
+  }
+  painter.setClipping(false);
+  context->changed |= run;
+}
+
+}  // namespace zelbar

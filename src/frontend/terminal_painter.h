@@ -1,0 +1,72 @@
+// The terminal's pixels: the font set made from the settings, the 24
+// colours, and a backing image that window_draw_text draws runs into between
+// begin and end; the window's paint event copies the image to the screen.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "frontend/colour_table.h"
+#include "frontend/run_style.h"
+#include "platform/platform.h"
+#include "settings/session_config.h"
+
+namespace zelbar {
+
+// The context handed out by window_begin_draw: a painter on the image and
+// the part of it that changed.
+struct DrawContext {
+  QPainter painter;
+  QRect changed;
+};
+
+class TerminalPainter {
+ public:
+  explicit TerminalPainter(const SessionConfig& config);
+
+  // Builds the font set for the current settings; width 0 means the face's
+  // own width. Fixes the cell size and the underline offset.
+  void make_fonts(int requested_width);
+  int cell_width() const { return cell_width_; }
+  int cell_height() const { return cell_height_; }
+  const FontState& font_state() const { return state_; }
+  const QFont& font(int slot) const { return fonts_[slot]; }
+
+  ColourTable& colours() { return colours_; }
+  QColor colour(int entry) const;
+
+  // The image holds columns × rows cells; it is made anew (black) when the
+  // size changes.
+  void resize_image(int columns, int rows);
+  const QImage& image() const { return image_; }
+
+  // Nothing when the image is empty.
+  DrawContext* begin_draw();
+  // The changed rectangle, in image pixels.
+  QRect end_draw(DrawContext* context);
+  void draw_text(DrawContext* context, int column, int row, const unsigned char* bytes, int count,
+                 std::uint32_t attributes, int line_size);
+
+ private:
+  QFont make_face(bool bold, bool underline, int width) const;
+  QFont base_face() const;
+  bool underline_draws_nothing(const QFont& underlined) const;
+  void drop_mismatched_fonts();
+
+  const SessionConfig& config_;
+  std::array<QFont, kFontSlots> fonts_;
+  FontState state_;
+  int cell_width_ = 10, cell_height_ = 20;
+  int ascent_ = 16;
+  int underline_offset_ = 17;
+  ColourTable colours_;
+  QImage image_;
+  std::unique_ptr<DrawContext> context_;
+};
+
+}  // namespace zelbar

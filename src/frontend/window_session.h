@@ -1,0 +1,90 @@
+// One session of the window, without the window: the client, its terminal
+// and its connection wired together. The window feeds it keystrokes, pointer
+// events and loop ticks, and learns of the connection's end through
+// SessionEvents. Qt-free, so tests drive it with the recording platform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/client.h"
+#include "engine/client_links.h"
+#include "input/input_terminal.h"
+#include "net/connection_backend.h"
+#include "net/connection_sink.h"
+#include "net/socket_layer.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_host.h"
+
+namespace zelbar {
+
+class SessionEvents {
+ public:
+  virtual ~SessionEvents() = default;
+  virtual void connection_closed() = 0;
+  virtual void fatal_network_error(std::string_view text) = 0;
+};
+
+class WindowSession : public ScreenSink,
+                      public ClientTerminalLink,
+                      public InputTerminal,
+                      public ClientConnectionLink {
+ public:
+  WindowSession(Platform& platform, SessionConfig config, SessionEvents& events);
+  ~WindowSession() override;
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  Client& client() { return client_; }
+  Engine& engine() { return client_.engine(); }
+  Terminal& terminal() { return terminal_; }
+  SessionConfig& config() { return client_.config(); }
+
+  // The back-end the Protocol setting names; false when none has that number.
+  bool choose_backend();
+  // Terminal size and scrollback from the settings.
+  void create_terminal();
+  // Opens the connection (the blocking connect); the error text when it
+  // cannot. canonical_host gets the name the lookup reported.
+  std::optional<std::string> open_connection(std::string& canonical_host);
+  bool connected() const { return connected_; }
+  // The engine's start-up: bindings, definitions, the init command.
+  void start_engine();
+
+  // Bytes from the keyboard, through the current line discipline.
+  void discipline_input(std::string_view bytes);
+  // The idle work: buffered output interpreted, the screen refreshed.
+  void flush_and_refresh();
+  // The timer's work besides the network: due labels, then the flush.
+  void tick();
+  // The keep-alive of the back-end.
+  void send_keep_alive();
+  // The terminal's new size goes to the server.
+  void report_size();
+
+  // --- ScreenSink ------------------------------------------------------------------------
+  void terminal_flush(const unsigned char* bytes, std::size_t count) override;
+
+  // --- InputTerminal ---------------------------------------------------------------------
+  void terminal_move_cursor(int n) override { terminal_.terminal_move_cursor(n); }
+  void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
+  void paste_clipboard() override;
+
+  // --- ConnectionSink --------------------------------------------------------------------
+  TerminalSize terminal_size() override { return {terminal_.cols(), terminal_.rows()}; }
+  void connection_closed() override;
+  void fatal_network_error(std::string_view text) override;
+
+ private:
+  SessionEvents& events_;
+  Client client_;
+  Terminal terminal_;
+  SocketLayer sockets_;
+  std::unique_ptr<ConnectionBackend> backend_;
+  bool connected_ = false;
+};
+
+}  // namespace zelbar

@@ -1,0 +1,103 @@
+// Painting a screen of known cells into the backing image.
+#include <QColor>
+
+#include "window_fixture.h"
+
+namespace zelbar::testing {
+namespace {
+
+const QColor kBlack(0, 0, 0), kGrey(187, 187, 187), kRed(187, 0, 0), kBrightRed(255, 85, 85),
+    kDarkGrey(85, 85, 85), kGreen(0, 255, 0), kPureRed(255, 0, 0), kWhite(255, 255, 255);
+
+class Painting : public WindowFixture {};
+
+TEST_F(Painting, ColoursOfNormalBoldReverseAndBlinkCells) {
+  write("\x1b[31mH\x1b[1mH\x1b[0;7mH\x1b[0;5mH\x1b[0mH\r\n");
+  EXPECT_EQ(cell_background(0, 0), kBlack);
+  EXPECT_TRUE(cell_has(0, 0, kRed));
+  EXPECT_FALSE(cell_has(0, 0, kBrightRed));
+  EXPECT_TRUE(cell_has(1, 0, kBrightRed));   // bold red is "ANSI Red Bold"
+  EXPECT_EQ(cell_background(2, 0), kGrey);   // reverse: the default foreground behind
+  EXPECT_TRUE(cell_has(2, 0, kBlack));
+  EXPECT_EQ(cell_background(3, 0), kDarkGrey);  // blink: "Default Bold Background"
+  EXPECT_TRUE(cell_has(4, 0, kGrey));
+}
+
+TEST_F(Painting, BoldWithoutBoldAsColourKeepsTheColourAndThickens) {
+  config.BoldAsColour = 0;
+  write("\x1b[31mH\x1b[1mH\r\n");
+  EXPECT_NE(window().painter().font_state().bold_style, BoldStyle::BrightColour);
+  EXPECT_TRUE(cell_has(1, 0, kRed));
+  EXPECT_FALSE(cell_has(1, 0, kBrightRed));
+  auto lit = [this](int column) {  // the ink of the cell
+    int ink = 0;
+    TerminalPainter& painter = window().painter();
+    for (int y = 0; y < painter.cell_height(); ++y)
+      for (int x = 0; x < painter.cell_width(); ++x) ink += pixel(column * painter.cell_width() + x, y).red();
+    return ink;
+  };
+  EXPECT_GT(lit(1), lit(0));
+}
+
+TEST_F(Painting, UnderlineIsALineAcrossTheCell) {
+  write("\x1b[4m  \x1b[0m  \r\n");
+  int width = window().painter().cell_width();
+  EXPECT_GE(widest_run(0, 0, kGrey), width - 1);
+  EXPECT_EQ(widest_run(2, 0, kGrey), 0);
+}
+
+TEST_F(Painting, FocusedCursorShowsCursorTextOnCursorColour) {
+  write("ab\x1b[7mc\x1b[0m\x1b[1;3H");
+  Terminal& terminal = window().session().terminal();
+  terminal.set_has_focus(true);
+  terminal.terminal_blink_tick(true);
+  window().session().flush_and_refresh();
+  EXPECT_EQ(cell_background(2, 0), kGreen);  // the cursor on a reverse cell
+  EXPECT_EQ(cell_background(0, 0), kBlack);
+  write("\x1b[1;1H");
+  EXPECT_EQ(cell_background(0, 0), kGreen);
+  EXPECT_EQ(cell_background(2, 0), kGrey);  // reverse again without the cursor
+}
+
+TEST_F(Painting, UnfocusedCursorIsABox) {
+  write("ab\x1b[1;2H");
+  Terminal& terminal = window().session().terminal();
+  terminal.set_has_focus(false);
+  terminal.terminal_invalidate_all();
+  window().session().flush_and_refresh();
+  TerminalPainter& painter = window().painter();
+  EXPECT_EQ(pixel(painter.cell_width(), 0), kGreen);  // the box's corner
+  EXPECT_EQ(pixel(2 * painter.cell_width() - 1, painter.cell_height() - 1), kGreen);
+}
+
+TEST_F(Painting, PaletteSequenceChangesOneEntry) {
+  write("\x1b[1;31mH\x1b[0;31mH\x1b]P9ff0000");
+  window().session().terminal().terminal_invalidate_all();
+  window().session().flush_and_refresh();
+  EXPECT_TRUE(cell_has(0, 0, kPureRed));  // "ANSI Red Bold" changed
+  EXPECT_TRUE(cell_has(1, 0, kRed));      // "ANSI Red" did not
+}
+
+TEST_F(Painting, LineDrawingInEachMode) {
+  for (int mode : {0, 1, 2, 3}) {
+    config.FontVTMode = mode;
+    window_.reset();
+    write("\x1b(0qqq\x1b(B\r\n");
+    // A horizontal line crosses the whole cell in every mode but the ASCII one's "-".
+    EXPECT_GT(widest_run(1, 0, kGrey), 0) << mode;
+  }
+}
+
+TEST_F(Painting, DoubleWidthRowsAdvanceTwoCells) {
+  write("\x1b#6\x1b[31mH\x1b[32mH\r\n");
+  TerminalPainter& painter = window().painter();
+  QColor green(0, 187, 0);
+  // The second character starts two cells in.
+  bool green_in_first_two = cell_has(0, 0, green) || cell_has(1, 0, green);
+  EXPECT_FALSE(green_in_first_two);
+  EXPECT_TRUE(cell_has(2, 0, green) || cell_has(3, 0, green));
+  (void)painter;
+}
+
+}  // namespace
+}  // namespace zelbar::testing
