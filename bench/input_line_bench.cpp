@@ -8,26 +8,13 @@
 #include "engine/client.h"
 #include "input/history.h"
 #include "input/user_input.h"
+#include "bench_sinks.h"
 #include "support/recording_platform.h"
 
 namespace {
 
 using namespace zelbar;
 
-class NullScreen : public ScreenSink {
- public:
-  void terminal_flush(const unsigned char*, std::size_t count) override { bytes += count; }
-  std::size_t bytes = 0;
-};
-
-class NullConnection : public ConnectionBackend {
- public:
-  std::optional<std::string> init(const std::string&, int, std::string&) override { return std::nullopt; }
-  void send(const char*, int count) override { bytes += static_cast<std::size_t>(count); }
-  void size() override {}
-  void special(int) override {}
-  std::size_t bytes = 0;
-};
 
 struct Rig {
   Rig() : client(platform, config()) {
@@ -49,8 +36,8 @@ struct Rig {
     client.flush_screen();
   }
   testing::RecordingPlatform platform;
-  NullScreen screen;
-  NullConnection connection;
+  CountingScreen screen;
+  CountingConnection connection;
   Client client;
 };
 

@@ -14,50 +14,13 @@
 #include "net/socket_layer.h"
 #include "net/telnet_backend.h"
 #include "platform/posix_services.h"
+#include "platform/windowless_platform.h"
 #include "settings/session_config.h"
 
 namespace zelbar {
 namespace {
 
 constexpr std::size_t kTotalBytes = 100u * 1000u * 1000u;
-
-// Only what the receive path uses: the poll loop's socket watching.
-class BenchPlatform : public Platform {
- public:
-  DrawContext* window_begin_draw() override { return nullptr; }
-  void window_end_draw(DrawContext*) override {}
-  void window_draw_text(DrawContext*, int, int, const unsigned char*, int, std::uint32_t, int) override {}
-  void window_place_caret(int, int) override {}
-  void window_set_scrollbar(int, int, int) override {}
-  void window_request_size(int, int, bool) override {}
-  void window_set_title(std::string_view) override {}
-  void window_set_icon_title(std::string_view) override {}
-  void window_set_palette_entry(int, int, int, int) override {}
-  void window_reset_palette() override {}
-  void window_beep(int) override {}
-  void window_write_clipboard(std::string_view) override {}
-  std::optional<std::string> window_read_clipboard() override { return std::nullopt; }
-  void close_main_window() override {}
-  MessageBoxResult message_box(std::string_view, std::string_view, MessageBoxIcon, MessageBoxButtons) override {
-    return MessageBoxResult::Ok;
-  }
-  std::int64_t now_seconds() override { return posix_now_seconds(); }
-  std::int64_t tick_milliseconds() override { return posix_tick_milliseconds(); }
-  double cpu_seconds() override { return posix_cpu_seconds(); }
-  void watch_socket(int fd, unsigned events, std::function<void(unsigned)> handler) override {
-    loop.watch(fd, events, std::move(handler));
-  }
-  void unwatch_socket(int fd) override { loop.unwatch(fd); }
-  void post_to_main(std::function<void()> work) override { loop.post(std::move(work)); }
-  ProgramId start_program(const std::vector<std::string>&, std::string& error, std::function<void()>) override {
-    error = "not here";
-    return 0;
-  }
-  void end_program(ProgramId) override {}
-  std::string program_path() override { return "/bin/false"; }
-
-  PollLoop loop;
-};
 
 class DiscardScreen : public ScreenSink {
  public:
@@ -136,7 +99,8 @@ void receive_through_telnet(benchmark::State& state, bool into_engine) {
   const std::string block = mud_text_block();
   std::size_t total = 0;
   for (auto _ : state) {
-    BenchPlatform platform;
+    PollLoop loop;
+    WindowlessPlatform platform(loop);
     SessionConfig config;
     Client client(platform, config);
     DiscardScreen screen;
@@ -149,7 +113,7 @@ void receive_through_telnet(benchmark::State& state, bool into_engine) {
     std::thread server(serve, listen_fd, std::cref(block));
     std::string canonical;
     if (auto error = telnet.init("127.0.0.1", port, canonical)) state.SkipWithError(error->c_str());
-    while (!sink.closed) platform.loop.run_once(1000);
+    while (!sink.closed) loop.run_once(1000);
     server.join();
     ::close(listen_fd);
     total += sink.received;

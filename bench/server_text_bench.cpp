@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sinks.h"
 #include "engine/client.h"
 #include "engine/parser.h"
 #include "support/recording_platform.h"
@@ -26,13 +27,6 @@ constexpr const char* kVerbs[] = {"hits", "slashes", "bites", "pierces", "crushe
 constexpr const char* kWords[] = {"the", "old", "road", "winds", "through", "tall", "grass", "and", "low",
                                   "stone", "walls", "under", "grey", "skies", "where", "a", "cold", "wind",
                                   "blows", "from", "north", "hills", "beyond", "river", "ancient", "trees"};
-
-// The screen sink of the benchmark: the terminal's work is not measured.
-class NullScreen : public ScreenSink {
- public:
-  void terminal_flush(const unsigned char*, std::size_t count) override { bytes += count; }
-  std::size_t bytes = 0;
-};
 
 struct Corpus {
   std::string text;
@@ -161,7 +155,7 @@ struct Rig {
   }
 
   testing::RecordingPlatform platform;
-  NullScreen screen;
+  CountingScreen screen;
   Client client;
 };
 

@@ -11,7 +11,7 @@
 
 #include "console/cli_options.h"
 #include "console/console_connection.h"
-#include "console/console_platform.h"
+#include "platform/windowless_platform.h"
 #include "console/keystroke_splitter.h"
 #include "console/raw_terminal.h"
 #include "console/screen_terminal.h"
@@ -48,7 +48,7 @@ class ConsoleApp {
 
   CliOptions options_;
   PollLoop loop_;
-  ConsolePlatform platform_;
+  WindowlessPlatform platform_;
   StdoutScreen screen_;
   Client client_;
   ConsoleConnection connection_;

@@ -25,7 +25,7 @@ class LicenceBox : public QDialog {
 };
 
 // Modeless, owned by `owner` and deleted when it closes. Keep the pointer in
-// a QPointer to tell whether one is still open.
+// a QPointer: while one is open the window's command opens no other.
 AboutBox* show_about_box(QWidget* owner);
 
 // Modal: returns once the box is closed.

@@ -1,14 +1,14 @@
-#include "console/console_platform.h"
+#include "platform/windowless_platform.h"
 
 #include <cstdio>
 #include <string>
 
 namespace zelbar {
 
-ConsolePlatform::ConsolePlatform(PollLoop& loop)
+WindowlessPlatform::WindowlessPlatform(PollLoop& loop)
     : loop_(loop), programs_([&loop](std::function<void()> work) { loop.post(std::move(work)); }) {}
 
-MessageBoxResult ConsolePlatform::message_box(std::string_view text, std::string_view caption,
+MessageBoxResult WindowlessPlatform::message_box(std::string_view text, std::string_view caption,
                                               MessageBoxIcon, MessageBoxButtons buttons) {
   // Nobody can answer on a console: say what the box said and take the first button.
   std::string line = std::string(caption) + ": " + std::string(text);

@@ -1,5 +1,5 @@
-// The Platform of zelbar-cli: no window, message boxes on standard error,
-// sockets and programs served by a poll() loop.
+// A Platform without a window (zelbar-cli, benchmarks): message boxes on
+// standard error, sockets and programs served by a poll() loop.
 #pragma once
 
 #include "platform/platform.h"
@@ -7,9 +7,9 @@
 
 namespace zelbar {
 
-class ConsolePlatform : public Platform {
+class WindowlessPlatform : public Platform {
  public:
-  explicit ConsolePlatform(PollLoop& loop);
+  explicit WindowlessPlatform(PollLoop& loop);
 
   DrawContext* window_begin_draw() override { return nullptr; }
   void window_end_draw(DrawContext*) override {}
