@@ -117,8 +117,12 @@ void Terminal::run_plain_csi(unsigned char final_byte) {
       break;
     case 'm': select_graphic_rendition(); break;
     case 'n':
-      if (param(0) == 5) send_status_ok();
-      if (param(0) == 6) report_cursor();
+      // An answer may be echoed back into the interpreter: decide first.
+      if (param(0) == 5) {
+        send_status_ok();
+      } else if (param(0) == 6) {
+        report_cursor();
+      }
       break;
     case 'r':
       if (feature(FEAT_VT100) && param_count_ <= 2) set_margins(), moved();

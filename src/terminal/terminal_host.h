@@ -17,8 +17,8 @@ class TerminalHost {
   // One displayed character (line_end false) or one line-feed byte (true).
   virtual void log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) = 0;
 
-  // False while no log would take screen text, so printing may skip the
-  // per-character calls. Asked afresh for every stretch of printed text.
+  // False while no log would take screen text: the terminal then skips the
+  // calls above. Asked afresh at every flush and after every typed answer.
   virtual bool screen_text_wanted() { return true; }
 
   // The screen width after every resize.
