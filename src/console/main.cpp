@@ -1,5 +1,9 @@
 // zelbar-cli: the console front end.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,14 @@
 namespace {
 
 using namespace zelbar;
+
+// Allocation failure outside the engine ends the program; nothing here may
+// allocate any more.
+void out_of_memory() {
+  static constexpr char kText[] = "Tarno Fatal Error: Out of memory!\n";
+  [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+  std::_Exit(1);
+}
 
 // The stored "Default Settings" as the base, then the named session or the
 // command line's host on top.
@@ -38,6 +50,7 @@ bool choose_settings(const CliOptions& options, SessionConfig& config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(out_of_memory);
   std::string error;
   auto options = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

@@ -82,9 +82,12 @@ void Engine::print_message(const char* format, ...) {
 void Engine::terminal_flush(bool keep_cursor) {
   int fill = screen_fill_;
   if (fill == 0) return;
-  // Empty the buffer first: interpreting may write answers that come back here.
+  // Interpreting may write answers that come back into the buffer (and may
+  // flush again): the terminal reads a copy, and the buffer is empty for them.
+  std::array<unsigned char, kScreenBufferSize> flushing;
+  std::memcpy(flushing.data(), screen_buffer_.data(), static_cast<std::size_t>(fill));
   screen_fill_ = 0;
-  if (screen_sink_) screen_sink_->terminal_flush(screen_buffer_.data(), static_cast<std::size_t>(fill));
+  if (screen_sink_) screen_sink_->terminal_flush(flushing.data(), static_cast<std::size_t>(fill));
   if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
 }
 

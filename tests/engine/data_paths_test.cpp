@@ -111,3 +111,38 @@ TEST_F(DataPaths, LongMessagesAreNeverCut) {
 
 }  // namespace
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+// A terminal that answers the first byte it sees, as a status query would be
+// answered through the echoing line discipline.
+class AnsweringScreen : public ScreenSink {
+ public:
+  explicit AnsweringScreen(Engine& engine) : engine_(engine) {}
+  void terminal_flush(const unsigned char* bytes, std::size_t count) override {
+    // The answer goes out while the bytes are still being read.
+    if (!answered_) {
+      answered_ = true;
+      engine_.screen_write("ANSWER");
+    }
+    text.append(reinterpret_cast<const char*>(bytes), count);
+  }
+  std::string text;
+
+ private:
+  Engine& engine_;
+  bool answered_ = false;
+};
+
+TEST_F(DataPaths, AnswersWrittenDuringAFlushDoNotOverwriteWhatIsBeingShown) {
+  AnsweringScreen answering(engine());
+  client->set_screen_sink(&answering);
+  engine().screen_write("status query");
+  engine().terminal_flush();
+  engine().terminal_flush();
+  EXPECT_EQ(answering.text, "status queryANSWER");
+}
+
+}  // namespace
+}  // namespace zelbar::testing
