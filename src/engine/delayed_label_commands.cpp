@@ -17,16 +17,6 @@ namespace zelbar {
 
 namespace {
 
-void report_with_prefix(Engine& engine, const char* command) {
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-}
-
-void fail_with(Engine& engine, const char* command, int error) {
-  engine.engine_error() = error;
-  report_with_prefix(engine, command);
-}
-
 // Due times are 32-bit: a far delay stops at the last second they can hold
 // instead of wrapping around into the past and firing at once.
 std::int32_t due_after(Engine& engine, std::int64_t delay) {
@@ -145,7 +135,7 @@ std::int64_t seconds_until(Engine& engine, const TimeOfDay& time) {
 // Evaluates "(time-string)"; false after the messages when it is not a valid time.
 bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
   if (*cursor != '(') {
-    fail_with(engine, "at", kErrorMissingLeftParen);
+    engine.fail_command("at", kErrorMissingLeftParen);
     return false;
   }
   ++cursor;
@@ -156,7 +146,7 @@ bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
   }
   const char* digits = skip_space_chars(text.c_str());
   if (text.length() > 0 && !(*digits >= '0' && *digits <= '9')) {
-    fail_with(engine, "at", kErrorNumericExpected);
+    engine.fail_command("at", kErrorNumericExpected);
     return false;
   }
   if (text.length() == 0 || !parse_time_of_day(digits, time)) {
@@ -165,7 +155,7 @@ bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
     return false;
   }
   if (*cursor != ')') {
-    fail_with(engine, "at", kErrorMissingRightParen);
+    engine.fail_command("at", kErrorMissingRightParen);
     return false;
   }
   ++cursor;
@@ -188,11 +178,11 @@ void command_in(Engine& engine, char* argument) {
   char* cursor = label.rest;
   std::int32_t delay = 0;
   if (*cursor != '(') {
-    fail_with(engine, "in", kErrorMissingLeftParen);
+    engine.fail_command("in", kErrorMissingLeftParen);
     return;
   }
   if (!evaluate_number_in_parens(engine, cursor, delay)) {
-    report_with_prefix(engine, "in");
+    engine.report_command_error("in");
     return;
   }
   std::string command = skip_space_chars(cursor);

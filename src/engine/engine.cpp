@@ -154,6 +154,16 @@ void Engine::flush_received(bool force) {
 
 void Engine::report_error() { screen_write(format_error_report(engine_error())); }
 
+void Engine::report_command_error(const char* command) {
+  print_message("#%s: ", command);
+  report_error();
+}
+
+void Engine::fail_command(const char* command, int error) {
+  engine_error() = error;
+  report_command_error(command);
+}
+
 // --- Start-up and shutdown ---------------------------------------------------------------
 
 void Engine::resolve_definitions_path(const std::string& name) {

@@ -99,6 +99,10 @@ class Engine {
   // --- Errors ----------------------------------------------------------------------
   int& engine_error() { return strings_.engine_error; }
   void report_error();
+  // "#<command>: " and the pending error's line, as commands report failures.
+  void report_command_error(const char* command);
+  // Sets the error, then reports it as report_command_error does.
+  void fail_command(const char* command, int error);
   DynContext& strings() { return strings_; }
 
   // --- Clock -------------------------------------------------------------------------

@@ -18,16 +18,6 @@ namespace {
 // A loop body runs at most this many times before the loop gives up.
 constexpr int kLoopLimit = 10000;
 
-void report_with_prefix(Engine& engine, const char* command) {
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-}
-
-void fail_with(Engine& engine, const char* command, int error) {
-  engine.engine_error() = error;
-  report_with_prefix(engine, command);
-}
-
 bool error_set(Engine& engine) { return engine.engine_error() != kErrorNone; }
 
 // Skips spaces and reads "(expr)" as a number; false after "#command: " and
@@ -35,11 +25,11 @@ bool error_set(Engine& engine) { return engine.engine_error() != kErrorNone; }
 bool read_condition(Engine& engine, char*& cursor, const char* command, std::int32_t& value) {
   cursor = skip_space_chars(cursor);
   if (*cursor != '(') {
-    fail_with(engine, command, kErrorMissingLeftParen);
+    engine.fail_command(command, kErrorMissingLeftParen);
     return false;
   }
   if (!evaluate_number_in_parens(engine, cursor, value)) {
-    report_with_prefix(engine, command);
+    engine.report_command_error(command);
     return false;
   }
   if (*cursor == ' ') ++cursor;
@@ -173,24 +163,24 @@ void command_do(Engine& engine, char* argument) {
 void command_for(Engine& engine, char* argument) {
   char* cursor = skip_space_chars(argument);
   if (*cursor != '(') {
-    fail_with(engine, "for", kErrorMissingLeftParen);
+    engine.fail_command("for", kErrorMissingLeftParen);
     return;
   }
   if (!open_loop_frame(engine)) return;
   run_for_loop(engine, cursor + 1);
-  if (error_set(engine)) report_with_prefix(engine, "for");
+  if (error_set(engine)) engine.report_command_error("for");
   close_loop_frame(engine);
 }
 
 void command_while(Engine& engine, char* argument) {
   char* cursor = skip_space_chars(argument);
   if (*cursor != '(') {
-    fail_with(engine, "while", kErrorMissingLeftParen);
+    engine.fail_command("while", kErrorMissingLeftParen);
     return;
   }
   if (!open_loop_frame(engine)) return;
   run_while_loop(engine, cursor + 1);
-  if (error_set(engine)) report_with_prefix(engine, "while");
+  if (error_set(engine)) engine.report_command_error("while");
   close_loop_frame(engine);
 }
 
@@ -207,7 +197,7 @@ void command_nice(Engine& engine, char* argument) {
   } else if (*cursor == '(') {
     std::int32_t value = 0;
     if (!evaluate_number_in_parens(engine, cursor, value)) {
-      report_with_prefix(engine, "nice");
+      engine.report_command_error("nice");
       return;
     }
     nice = value < 0 ? 0 : value;

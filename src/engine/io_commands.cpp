@@ -21,16 +21,6 @@ namespace zelbar {
 
 namespace {
 
-void report_with_prefix(Engine& engine, const char* command) {
-  engine.print_message("#%s: ", command);
-  engine.report_error();
-}
-
-void fail_with(Engine& engine, const char* command, int error) {
-  engine.engine_error() = error;
-  report_with_prefix(engine, command);
-}
-
 // Opens the file or program of a "<" or "!" argument; on failure the
 // "#error opening" message and error 5.
 bool open_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
@@ -137,31 +127,31 @@ void command_write(Engine& engine, char* argument) {
   char* cursor = skip_space_chars(argument);
   if (*cursor == '>' || *cursor == '!') ++cursor;  // accepted, and changes nothing
   if (*cursor != '(') {
-    fail_with(engine, "write", kErrorMissingLeftParen);
+    engine.fail_command("write", kErrorMissingLeftParen);
     return;
   }
   ++cursor;
   DynString text(engine.strings());
   if (evaluate_to_string(engine, text, cursor) == 0) {
-    report_with_prefix(engine, "write");
+    engine.report_command_error("write");
     return;
   }
   if (*cursor != engine.separator()) {
-    fail_with(engine, "write", kErrorSyntax);
+    engine.fail_command("write", kErrorSyntax);
     return;
   }
   ++cursor;
   DynString name(engine.strings());
   if (evaluate_to_string(engine, name, cursor) == 0) {
-    report_with_prefix(engine, "write");
+    engine.report_command_error("write");
     return;
   }
   if (name.length() == 0) {
-    fail_with(engine, "write", kErrorStringExpected);
+    engine.fail_command("write", kErrorStringExpected);
     return;
   }
   if (*cursor != ')') {
-    fail_with(engine, "write", kErrorMissingRightParen);
+    engine.fail_command("write", kErrorMissingRightParen);
     return;
   }
   std::FILE* file = std::fopen(name.c_str(), "wb");

@@ -14,8 +14,7 @@ namespace {
 
 bool fail_argument(Engine& engine, const char* command, int code) {
   if (code != kErrorNone) engine.engine_error() = code;
-  engine.print_message("#%s: ", command);
-  engine.report_error();
+  engine.report_command_error(command);
   return false;
 }
 
