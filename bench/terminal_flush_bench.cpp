@@ -7,43 +7,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/windowless_platform.h"
 #include "settings/session_config.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
 namespace {
-
-class QuietPlatform : public Platform {
- public:
-  DrawContext* window_begin_draw() override { return nullptr; }
-  void window_end_draw(DrawContext*) override {}
-  void window_draw_text(DrawContext*, int, int, const unsigned char*, int, std::uint32_t, int) override {}
-  void window_place_caret(int, int) override {}
-  void window_set_scrollbar(int, int, int) override {}
-  void window_request_size(int, int, bool) override {}
-  void window_set_title(std::string_view) override {}
-  void window_set_icon_title(std::string_view) override {}
-  void window_set_palette_entry(int, int, int, int) override {}
-  void window_reset_palette() override {}
-  void window_beep(int) override {}
-  void window_write_clipboard(std::string_view) override {}
-  std::optional<std::string> window_read_clipboard() override { return std::nullopt; }
-  void close_main_window() override {}
-  MessageBoxResult message_box(std::string_view, std::string_view, MessageBoxIcon, MessageBoxButtons) override {
-    return MessageBoxResult::Ok;
-  }
-  std::int64_t now_seconds() override { return 0; }
-  std::int64_t tick_milliseconds() override { return 0; }
-  double cpu_seconds() override { return 0; }
-  void watch_socket(int, unsigned, std::function<void(unsigned)>) override {}
-  void unwatch_socket(int) override {}
-  void post_to_main(std::function<void()>) override {}
-  ProgramId start_program(const std::vector<std::string>&, std::string&, std::function<void()>) override {
-    return 0;
-  }
-  void end_program(ProgramId) override {}
-  std::string program_path() override { return {}; }
-};
 
 // No log is open, as in most sessions.
 class QuietHost : public TerminalHost {
@@ -94,7 +63,9 @@ std::string cursor_motion_text() {
 }
 
 void run_flush(benchmark::State& state, const std::string& text) {
-  QuietPlatform platform;
+  // Nothing is drawn: a window would be measured too.
+  PollLoop loop;
+  WindowlessPlatform platform(loop);
   SessionConfig config;
   QuietHost host;
   Terminal terminal(platform, config, host);
