@@ -178,15 +178,27 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   painter.setPen(colour(style.foreground));
   // Spaces need drawing only for the underline the face puts under them.
   bool skip_spaces = (style.slot & kSlotUnderline) == 0;
+  // Wide rows draw the glyphs twice as wide; double-height rows twice as
+  // high too, the row showing the glyphs' top or bottom half.
+  painter.save();
+  if (line_size != 0) {
+    bool double_height = line_size == LINE_DOUBLE_TOP || line_size == LINE_DOUBLE_BOTTOM;
+    int top = line_size == LINE_DOUBLE_BOTTOM ? y - cell_height_ : y;
+    painter.translate(x, double_height ? top : y);
+    painter.scale(2, double_height ? 2 : 1);
+  } else {
+    painter.translate(x, y);
+  }
   auto draw_characters = [&](int shift) {
     for (int i = 0; i < count; ++i) {
       if (skip_spaces && text[i] == u' ') continue;
-      painter.drawText(QPoint(x + i * w + shift, y + ascent_), QString(QChar(text[i])));
+      painter.drawText(QPoint(i * cell_width_ + shift, ascent_), QString(QChar(text[i])));
     }
   };
   draw_characters(0);
   if (style.overprint) draw_characters(-1);
-  if (style.underline_line) {
+  painter.restore();
+  if (style.underline_line && line_size != LINE_DOUBLE_TOP) {
     painter.drawLine(x, y + underline_offset_, x + count * w - 1, y + underline_offset_);
   }
   if (style.unfocused_box) {

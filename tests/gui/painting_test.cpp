@@ -101,3 +101,31 @@ TEST_F(Painting, DoubleWidthRowsAdvanceTwoCells) {
 
 }  // namespace
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+class DoubleHeight : public WindowFixture {
+ protected:
+  // Foreground pixels in the lowest pixel row of a double-width cell.
+  int lit_pixels_in_bottom_row(int column, int row) {
+    TerminalPainter& painter = window().painter();
+    int lit = 0;
+    int y = (row + 1) * painter.cell_height() - 1;
+    for (int x = column * painter.cell_width(); x < (column + 2) * painter.cell_width(); ++x)
+      if (pixel(x, y) != kBlack) ++lit;
+    return lit;
+  }
+};
+
+TEST_F(DoubleHeight, TheTopHalfRowShowsTheUpperHalfOfTallGlyphs) {
+  // A normal "H" leaves the descender space empty; the top half of a
+  // double-height "H" runs down to the cell's last pixel row.
+  write("H\r\n\x1b#3H\r\n\x1b#4H\r\n");
+  EXPECT_EQ(lit_pixels_in_bottom_row(0, 0), 0);
+  EXPECT_GT(lit_pixels_in_bottom_row(0, 1), 0);
+  EXPECT_TRUE(cell_has(0, 2, kGrey) || cell_has(1, 2, kGrey));
+}
+
+}  // namespace
+}  // namespace zelbar::testing
