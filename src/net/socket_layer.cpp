@@ -167,6 +167,16 @@ HostAddress SocketLayer::lookup_host(const std::string& name, std::string& canon
   return zelbar::lookup_host(calls_, name, canonical_name);
 }
 
+std::optional<std::string> SocketLayer::connect(const std::string& host, int port, std::string& canonical_host,
+                                                SocketReceiver receiver, std::unique_ptr<Socket>& socket) {
+  HostAddress address = lookup_host(host, canonical_host);
+  if (address.error) return address.error;
+  std::unique_ptr<Socket> opened = open_socket(address, port, std::move(receiver));
+  if (opened->error()) return opened->error();
+  socket = std::move(opened);
+  return std::nullopt;
+}
+
 std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int port,
                                                  SocketReceiver receiver) {
   std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));

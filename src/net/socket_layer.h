@@ -122,6 +122,11 @@ class SocketLayer {
   std::unique_ptr<Socket> open_socket(const HostAddress& address, int port,
                                       SocketReceiver receiver);
 
+  // Looks the host up and opens a socket to it: what both back-ends' init
+  // does first. The error text, or nothing with `socket` connected.
+  std::optional<std::string> connect(const std::string& host, int port, std::string& canonical_host,
+                                     SocketReceiver receiver, std::unique_ptr<Socket>& socket);
+
   // Handles one event for a handle. 0: the connection has ended.
   int select_result(int handle, unsigned event_word);
 

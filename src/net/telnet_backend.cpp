@@ -12,12 +12,8 @@ TelnetBackend::TelnetBackend(SocketLayer& sockets, const SessionConfig& config, 
 std::optional<std::string> TelnetBackend::init(const std::string& host, int port,
                                                std::string& canonical_host) {
   if (port < 0) port = kTelnetPort;
-  HostAddress address = sockets_.lookup_host(host, canonical_host);
-  if (address.error) return address.error;
-  std::unique_ptr<Socket> socket = sockets_.open_socket(
-      address, port, [this](Socket&, const char* bytes, int count) { return receive(bytes, count); });
-  if (socket->error()) return socket->error();
-  socket_ = std::move(socket);
+  auto receiver = [this](Socket&, const char* bytes, int count) { return receive(bytes, count); };
+  if (auto error = sockets_.connect(host, port, canonical_host, receiver, socket_)) return error;
   protocol_.open_negotiation();
   sink_.select_configured_discipline();
   return std::nullopt;
