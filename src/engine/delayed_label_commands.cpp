@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "defs/engine_error.h"
@@ -162,19 +163,28 @@ bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
   return true;
 }
 
-}  // namespace
-
-void command_in(Engine& engine, char* argument) {
+// The part "#in" and "#at" share: no argument lists the labels, a label
+// alone is shown; otherwise the label with the rest to read.
+std::optional<LabelArgument> label_to_define(Engine& engine, char* argument, bool at) {
   char* text = skip_space_chars(argument);
   if (!*text) {
     print_label_listing(engine);
-    return;
+    return std::nullopt;
   }
   LabelArgument label = split_label(text);
   if (!label.rest) {
-    show_label(engine, label, false);
-    return;
+    show_label(engine, label, at);
+    return std::nullopt;
   }
+  return label;
+}
+
+}  // namespace
+
+void command_in(Engine& engine, char* argument) {
+  std::optional<LabelArgument> parsed = label_to_define(engine, argument, false);
+  if (!parsed) return;
+  LabelArgument& label = *parsed;
   char* cursor = label.rest;
   std::int32_t delay = 0;
   if (*cursor != '(') {
@@ -196,16 +206,9 @@ void command_in(Engine& engine, char* argument) {
 }
 
 void command_at(Engine& engine, char* argument) {
-  char* text = skip_space_chars(argument);
-  if (!*text) {
-    print_label_listing(engine);
-    return;
-  }
-  LabelArgument label = split_label(text);
-  if (!label.rest) {
-    show_label(engine, label, true);
-    return;
-  }
+  std::optional<LabelArgument> parsed = label_to_define(engine, argument, true);
+  if (!parsed) return;
+  LabelArgument& label = *parsed;
   char* cursor = label.rest;
   TimeOfDay time;
   if (!read_time_of_day(engine, cursor, time)) return;

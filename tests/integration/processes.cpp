@@ -42,6 +42,16 @@ void write_file(const std::string& path, const std::string& text) {
 
 bool program_exists(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
+ExecVectors::ExecVectors(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
+    : arg_strings(argv) {
+  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+  for (const std::string& extra : extra_env) env_strings.push_back(extra);
+  for (std::string& a : arg_strings) args.push_back(a.data());
+  args.push_back(nullptr);
+  for (std::string& e : env_strings) env.push_back(e.data());
+  env.push_back(nullptr);
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& out_path,
                            const std::string& err_path, const std::string& stdin_path,
                            const std::vector<std::string>& extra_env, bool keep_stdin_open) {
@@ -59,16 +69,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
-  for (const std::string& extra : extra_env) env_strings.push_back(extra);
-  std::vector<char*> env, args;
-  for (std::string& e : env_strings) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::vector<std::string> argv_copy = argv;
-  for (std::string& a : argv_copy) args.push_back(a.data());
-  args.push_back(nullptr);
-  if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid_ = -1;
+  ExecVectors vectors(argv, extra_env);
+  if (posix_spawnp(&pid_, vectors.args[0], &actions, nullptr, vectors.args.data(), vectors.env.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   if (keep_stdin_open) {
     ::close(pipe_fds[0]);

@@ -26,6 +26,17 @@ class ScratchDir {
 };
 
 std::string read_file(const std::string& path);
+
+// The NULL-ended vectors exec wants: the arguments, and this process's
+// environment with the extra "NAME=value" entries added. They point into
+// the strings they keep.
+struct ExecVectors {
+  ExecVectors(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env);
+  ExecVectors(const ExecVectors&) = delete;
+  ExecVectors& operator=(const ExecVectors&) = delete;
+  std::vector<std::string> arg_strings, env_strings;
+  std::vector<char*> args, env;
+};
 void write_file(const std::string& path, const std::string& text);
 
 class ChildProcess {

@@ -1,5 +1,7 @@
 #include "pty_session.h"
 
+#include "processes.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,7 +12,6 @@
 
 #include <chrono>
 
-extern char** environ;
 
 namespace zelbar::testing {
 
@@ -24,15 +25,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<s
   size.ws_row = 24;
   ioctl(master_, TIOCSWINSZ, &size);
 
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
-  for (const std::string& extra : extra_env) env_strings.push_back(extra);
-  std::vector<char*> env, args;
-  for (std::string& e : env_strings) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::vector<std::string> argv_copy = argv;
-  for (std::string& a : argv_copy) args.push_back(a.data());
-  args.push_back(nullptr);
+  ExecVectors vectors(argv, extra_env);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -44,7 +37,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::vector<s
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     if (err >= 0) dup2(err, STDERR_FILENO);
-    execve(args[0], args.data(), env.data());
+    execve(vectors.args[0], vectors.args.data(), vectors.env.data());
     _exit(127);
   }
 }
