@@ -49,6 +49,7 @@ class EditSessions {
   EditSessions& operator=(const EditSessions&) = delete;
   ~EditSessions();
 
+  Engine& engine() { return engine_; }
   void set_default_launcher(EditorLauncher* launcher) { default_launcher_ = launcher; }
 
   // A collected message from the server (its last byte the LF the client added).
@@ -89,7 +90,5 @@ class EditSessions {
   std::minstd_rand random_;
 };
 
-void command_edit(Engine& engine, char* argument);
-void command_cancel(Engine& engine, char* argument);
 
 }  // namespace zelbar
