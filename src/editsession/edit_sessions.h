@@ -74,7 +74,6 @@ class EditSessions {
 
  private:
   void launch(Session& session);
-  void program_ended(ProgramId program);
   void finish(Session& session);
   void finish_edit(Session& session);
   void send(const std::string& message);
