@@ -57,7 +57,7 @@ void load_compatibility_defaults(Engine& engine, UserInput& input, int version) 
   if (version < 6) {
     define_alias(engine, "#lines", "#setvar lines=$0");
     define_alias(engine, "#settimer", "#setvar timer=$0");
-    engine.mem() = 1048576;
+    engine.set_mem(1048576);
     engine.print_message("#compatibility aliases loaded:\r\n\t%s\r\n", "#lines, #settimer");
     engine.screen_print("#max text/strings length set to 1048576 bytes\r\n\tuse `#setvar mem' to change it\r\n\r\n#wait...");
     engine.screen_print("ok\r\n");

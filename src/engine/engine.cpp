@@ -153,7 +153,7 @@ void Engine::flush_received(bool force) {
 
 // --- Errors ------------------------------------------------------------------------------
 
-void Engine::report_error() { screen_write(format_error_report(engine_error())); }
+void Engine::report_error() { screen_write(format_error_report(error())); }
 
 void Engine::report_command_error(const char* command) {
   print_message("#%s: ", command);
@@ -161,7 +161,7 @@ void Engine::report_command_error(const char* command) {
 }
 
 void Engine::fail_command(const char* command, int error) {
-  engine_error() = error;
+  set_error(error);
   report_command_error(command);
 }
 

@@ -102,7 +102,10 @@ class Engine final : public EvalHost {
   int received_fill() const { return received_fill_; }
 
   // --- Errors ----------------------------------------------------------------------
-  int& engine_error() { return strings_.engine_error; }
+  // The pending error code (kErrorNone when there is none); allocation
+  // failures of the engine's strings set it too.
+  int error() const { return strings_.engine_error; }
+  void set_error(int code) { strings_.engine_error = code; }
   void report_error() override;
   // "#<command>: " and the pending error's line, as commands report failures.
   void report_command_error(const char* command) override;
@@ -125,16 +128,26 @@ class Engine final : public EvalHost {
   char separator() const override { return separator_; }
   void set_separator(char c) { separator_ = c; }
   WordDelimiters& delimiters() { return delimiters_; }
-  std::int32_t& lines() { return lines_; }
-  std::int32_t& mem() { return strings_.mem; }
-  std::int32_t& timer_base() { return timer_base_; }
+  // "#setvar lines", "mem" (0: no limit) and "timer".
+  std::int32_t lines() const { return lines_; }
+  void set_lines(std::int32_t lines) { lines_ = lines; }
+  std::int32_t mem() const { return strings_.mem; }
+  void set_mem(std::int32_t limit) { strings_.mem = limit; }
+  std::int32_t timer_base() const { return timer_base_; }
+  void set_timer_base(std::int32_t base) { timer_base_ = base; }
   int terminal_width() const { return terminal_width_; }
   void set_terminal_width(int columns) { terminal_width_ = columns; }
-  std::string& init_command() { return init_command_; }
-  int& prompt_status() { return prompt_status_; }
-  int& history_depth() { return history_depth_; }
+  const std::string& init_command() const { return init_command_; }
+  void set_init_command(std::string command) { init_command_ = std::move(command); }
+  // 1 from a typed line until the next prompt is shown.
+  int prompt_status() const { return prompt_status_; }
+  void set_prompt_status(int status) { prompt_status_ = status; }
+  // How deep "#history" runs are nested.
+  int history_depth() const { return history_depth_; }
+  void set_history_depth(int depth) { history_depth_ = depth; }
   // While a definitions file is being read.
-  bool& loading_definitions() { return loading_definitions_; }
+  bool loading_definitions() const { return loading_definitions_; }
+  void set_loading_definitions(bool loading) { loading_definitions_ = loading; }
   // The show forms prepare a command line here and offer it for editing.
   void set_show_buffer(std::string line);
   const std::string& show_buffer() const { return show_buffer_; }
@@ -146,7 +159,8 @@ class Engine final : public EvalHost {
   Actions& actions() { return actions_; }
   Markers& markers() override { return markers_; }
   ServerText& server_text() { return server_text_; }
-  std::int32_t& nice_value() { return nice_value_; }
+  std::int32_t nice_value() const { return nice_value_; }
+  void set_nice_value(std::int32_t nice) { nice_value_ = nice; }
   // "#quote" and the "#cpu" start values.
   ControlState& control() { return control_; }
   // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
