@@ -17,6 +17,7 @@
 #include "defs/variables.h"
 #include "engine/command_table.h"
 #include "engine/control_state.h"
+#include "engine/data_paths.h"
 #include "engine/delayed_labels.h"
 #include "engine/engine_hooks.h"
 #include "engine/options.h"
@@ -55,8 +56,8 @@ class InputLineHooks {
 
 class Engine final : public EvalHost {
  public:
-  static constexpr int kScreenBufferSize = 2048;
-  static constexpr int kReceiveBufferSize = 2048;
+  static constexpr int kScreenBufferSize = ScreenBuffer::kSize;
+  static constexpr int kReceiveBufferSize = ReceiveBuffer::kSize;
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
@@ -93,13 +94,13 @@ class Engine final : public EvalHost {
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
-  int screen_fill() const { return screen_fill_; }
+  int screen_fill() const { return screen_buffer_.fill(); }
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
   void flush_received(bool force);
-  unsigned char held_byte() const { return held_byte_; }
-  int received_fill() const { return received_fill_; }
+  unsigned char held_byte() const { return received_.held_byte(); }
+  int received_fill() const { return received_.fill(); }
 
   // --- Errors ----------------------------------------------------------------------
   // The pending error code (kErrorNone when there is none); allocation
@@ -210,11 +211,8 @@ class Engine final : public EvalHost {
   int history_depth_ = 0;
   bool loading_definitions_ = false;
 
-  std::array<unsigned char, kScreenBufferSize> screen_buffer_{};
-  int screen_fill_ = 0;
-  std::array<char, kReceiveBufferSize + 1> received_{};
-  int received_fill_ = 0;
-  unsigned char held_byte_ = 0;
+  ScreenBuffer screen_buffer_;
+  ReceiveBuffer received_;
 
   Parser parser_;
   Aliases aliases_;
