@@ -19,7 +19,7 @@ void use_named_file(Engine& engine, const char* name) {
 
 }  // namespace
 
-void command_file(Engine& engine, UserInput& input, char* argument) {
+void command_file(Engine& engine, UserInput& /*input*/, char* argument) {
   char* p = skip_space_chars(argument);
   if (*p == '=') {
     engine.resolve_definitions_path(skip_space_chars(p + 1));
