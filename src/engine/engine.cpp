@@ -61,21 +61,25 @@ void Engine::screen_print(const char* text) {
 }
 
 void Engine::print_message(const char* format, ...) {
-  char small[512];
   va_list args;
   va_start(args, format);
+  vprint_message(format, args);
+  va_end(args);
+}
+
+void Engine::vprint_message(const char* format, va_list args) {
+  char small[512];
+  va_list again;
+  va_copy(again, args);
   int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n < 0) return;
-  if (n < static_cast<int>(sizeof small)) {
+  if (n >= 0 && n < static_cast<int>(sizeof small)) {
     screen_write(small, n);
-    return;
+  } else if (n >= 0) {
+    std::vector<char> large(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(large.data(), large.size(), format, again);
+    screen_write(large.data(), n);
   }
-  std::vector<char> large(static_cast<std::size_t>(n) + 1);
-  va_start(args, format);
-  std::vsnprintf(large.data(), large.size(), format, args);
-  va_end(args);
-  screen_write(large.data(), n);
+  va_end(again);
 }
 
 void Engine::terminal_flush(bool keep_cursor) {

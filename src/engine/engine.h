@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,7 @@ class Engine final : public EvalHost {
   void screen_print(const char* text) override;
   // printf-style message through screen_write; never cut, however long.
   void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+  void vprint_message(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
