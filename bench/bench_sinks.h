@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 
 namespace zelbar {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/delayed_labels.h"
 #include "bench_sinks.h"
 #include "support/recording_platform.h"

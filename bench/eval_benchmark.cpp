@@ -5,7 +5,7 @@
 #include <string>
 
 #include "defs/variables.h"
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/substitution.h"
 #include "eval/evaluate.h"
 #include "support/recording_platform.h"

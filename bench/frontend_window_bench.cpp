@@ -67,7 +67,7 @@ void KeystrokeToPaintedEcho(benchmark::State& state) {
   window.create_terminal();
   window.session().client().set_connection(&server);
   window.session().start_engine();
-  window.session().engine().input().select_local_discipline();
+  window.session().client().input().select_local_discipline();
   window.session().flush_and_refresh();
   int typed = 0;
   for (auto _ : state) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "input/history.h"
 #include "input/user_input.h"
 #include "bench_sinks.h"
@@ -30,7 +30,7 @@ struct Rig {
     c.WendleExit = 0;
     return c;
   }
-  UserInput& input() { return client.engine().input(); }
+  UserInput& input() { return client.input(); }
   void key(std::string_view bytes) {
     input().discipline_input(bytes);
     client.flush_screen();

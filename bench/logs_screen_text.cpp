@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/parser.h"
 #include "logs/logs.h"
 #include "support/recording_platform.h"
@@ -17,7 +17,7 @@ struct Rig {
   Rig(std::int32_t ring, bool movie) : client(platform, config()) {
     client.start(false);
     client.engine().options().set(kOptionInfo, false);
-    set_buffer_size(client.engine(), ring);
+    set_buffer_size(client.logs(), ring);
     std::string capture = "#capture /dev/null";
     run_typed_line(client.engine(), capture.data());
     if (movie) {
@@ -38,7 +38,7 @@ struct Rig {
 // A screenful of server text, logged byte by byte as the terminal does.
 void log_screenful(benchmark::State& state, std::int32_t ring, bool movie) {
   Rig rig(ring, movie);
-  ScreenLogs& logs = rig.client.engine().logs().screen();
+  ScreenLogs& logs = rig.client.logs().screen();
   std::string line(79, 'x');
   line += '\n';
   std::string screen;

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "net/socket_layer.h"
 #include "net/telnet_backend.h"
 #include "platform/posix_services.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_sinks.h"
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/parser.h"
 #include "support/recording_platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/substitution.h"
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"

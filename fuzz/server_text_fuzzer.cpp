@@ -12,7 +12,7 @@
 
 #include "defs/markers.h"
 #include "defs/patterns.h"
-#include "engine/client.h"
+#include "client/client.h"
 #include "engine/word_delimiters.h"
 #include "support/recording_platform.h"
 

@@ -17,7 +17,7 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
   if (options_.screen_columns > 0) {
     screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
     client_.set_screen_sink(screen_terminal_.get());
-    client_.engine().input().set_terminal(screen_terminal_.get());
+    client_.input().set_terminal(screen_terminal_.get());
   } else {
     client_.set_screen_sink(&screen_);
   }
@@ -35,7 +35,7 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       if (raw_terminal_) raw_terminal_->resume();
     };
     editor_ = std::make_unique<TerminalEditor>(platform_, suspend, resume);
-    client_.engine().edit_sessions().set_default_launcher(editor_.get());
+    client_.edit_sessions().set_default_launcher(editor_.get());
   }
 }
 
@@ -81,15 +81,15 @@ void ConsoleApp::take_the_terminal() {
     loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
   // The cursor moves of the input line only make sense on a terminal (with
   // --screen they act on the emulated screen).
-  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.engine().input().set_terminal(&tty_cursor_);
+  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.input().set_terminal(&tty_cursor_);
   // Without a back-end nobody selects the discipline at the end of its start-up.
-  if (!connected_) client_.engine().input().select_configured_discipline();
+  if (!connected_) client_.input().select_configured_discipline();
 }
 
 void ConsoleApp::type_keystrokes(std::string_view bytes) {
   for (const std::string& key : keystrokes_.feed(bytes)) {
     if (platform_.quit_requested()) return;
-    client_.engine().input().discipline_input(key);
+    client_.input().discipline_input(key);
     client_.flush_screen();
   }
 }
@@ -129,7 +129,7 @@ void ConsoleApp::run_typed_lines() {
 void ConsoleApp::tick() {
   client_.tick();
   if (!keystrokes_.holding()) return;
-  client_.engine().input().discipline_input(keystrokes_.expire());
+  client_.input().discipline_input(keystrokes_.expire());
   client_.flush_screen();
 }
 

@@ -18,7 +18,7 @@
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
 #include "console/tty_cursor.h"
-#include "engine/client.h"
+#include "client/client.h"
 #include "platform/posix_services.h"
 
 namespace zelbar {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/client.h"
-#include "engine/client_links.h"
-#include "net/connection_backend.h"
-#include "net/connection_sink.h"
+#include "client/client.h"
+#include "client/client_links.h"
+#include "links/connection_backend.h"
+#include "links/connection_sink.h"
 #include "net/socket_layer.h"
 
 namespace zelbar {

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/client.h"
-#include "engine/client_links.h"
+#include "client/client.h"
+#include "client/client_links.h"
 #include "engine/engine.h"
 #include "input/input_terminal.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_host.h"
+#include "links/terminal_host.h"
 
 namespace zelbar {
 

@@ -20,8 +20,8 @@ void define_alias(Engine& engine, const std::string& name, std::string text) {
 }
 
 // The default bindings of the keypad (named KP...) or of the editing keys.
-void install_default_bindings(Engine& engine, bool keypad) {
-  KeyBindings& bindings = engine.input().bindings();
+void install_default_bindings(Engine& engine, UserInput& input, bool keypad) {
+  KeyBindings& bindings = input.bindings();
   for (const DefaultKeyBinding& d : kDefaultKeyBindings) {
     if ((d.name.substr(0, 2) == "KP") != keypad) continue;
     bindings.remove(d.name);
@@ -35,13 +35,13 @@ void install_default_bindings(Engine& engine, bool keypad) {
 
 }  // namespace
 
-void load_compatibility_defaults(Engine& engine, int version) {
+void load_compatibility_defaults(Engine& engine, UserInput& input, int version) {
   if (version < 1) {
-    install_default_bindings(engine, true);
+    install_default_bindings(engine, input, true);
     engine.screen_print("#default keypad settings loaded\r\n");
   }
   if (version < 2) {
-    install_default_bindings(engine, false);
+    install_default_bindings(engine, input, false);
     engine.screen_print("#default editing keys settings loaded\r\n");
   }
   if (version < 5) {

@@ -4,7 +4,8 @@
 #include "deffile/definitions_file.h"
 #include "defs/text_utils.h"
 #include "engine/engine.h"
-#include "defs/key_binding_commands.h"
+#include "input/user_input.h"
+#include "input/key_binding_commands.h"
 
 namespace zelbar {
 
@@ -18,7 +19,7 @@ void use_named_file(Engine& engine, const char* name) {
 
 }  // namespace
 
-void command_file(Engine& engine, char* argument) {
+void command_file(Engine& engine, UserInput& input, char* argument) {
   char* p = skip_space_chars(argument);
   if (*p == '=') {
     engine.resolve_definitions_path(skip_space_chars(p + 1));
@@ -35,7 +36,7 @@ void command_file(Engine& engine, char* argument) {
     engine.set_show_buffer("#file =" + engine.definitions_path());
 }
 
-void command_save(Engine& engine, char* argument) {
+void command_save(Engine& engine, UserInput& input, char* argument) {
   char* name = skip_space_chars(argument);
   if (*name) {
     use_named_file(engine, name);
@@ -43,10 +44,10 @@ void command_save(Engine& engine, char* argument) {
   } else if (engine.definitions_path().empty()) {
     engine.screen_print("#save-file not defined.\r\n");
   }
-  if (save_definitions(engine) == 1 && engine.option(kOptionInfo)) engine.screen_print("#settings saved to file.\r\n");
+  if (save_definitions(engine, input) == 1 && engine.option(kOptionInfo)) engine.screen_print("#settings saved to file.\r\n");
 }
 
-void command_load(Engine& engine, char* argument) {
+void command_load(Engine& engine, UserInput& input, char* argument) {
   char* name = skip_space_chars(argument);
   if (*name) {
     use_named_file(engine, name);
@@ -54,9 +55,9 @@ void command_load(Engine& engine, char* argument) {
     engine.screen_print("#save-file not defined.\r\n");
     return;
   }
-  int result = load_definitions(engine);
+  int result = load_definitions(engine, input);
   if (result < 0) {
-    reset_key_bindings(engine);
+    reset_key_bindings(input);
     engine.mem() = 1048576;
     engine.screen_print("#emergency loaded default settings.\r\n");
   } else if (result == 1 && engine.option(kOptionInfo)) {

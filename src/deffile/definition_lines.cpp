@@ -8,7 +8,7 @@
 #include "defs/actions.h"
 #include "defs/aliases.h"
 #include "defs/attributes.h"
-#include "defs/key_binding_commands.h"
+#include "input/key_binding_commands.h"
 #include "defs/key_bindings.h"
 #include "defs/markers.h"
 #include "defs/text_utils.h"
@@ -43,7 +43,7 @@ void engine_setting_lines(Engine& engine, std::string& text) {
   if (engine.separator() != '|') add_line(text, std::string("#sep ") + engine.separator());
   if (!engine.init_command().empty()) add_line(text, "#init =" + engine.init_command());
   if (engine.mem() != 0) add_line(text, "#setvar mem=" + std::to_string(engine.mem()));
-  if (delay_buffer_size(engine) != 0) add_line(text, "#setvar buffer=" + std::to_string(delay_buffer_size(engine)));
+  if (engine.hooks().delay_buffer_size() != 0) add_line(text, "#setvar buffer=" + std::to_string(engine.hooks().delay_buffer_size()));
 }
 
 // Numeric variables share one "#(...)" line; each text variable has its own.
@@ -104,9 +104,9 @@ void marker_lines(Engine& engine, std::string& text) {
 }
 
 // Oldest first: from the slot after the next free one round to the newest.
-void history_lines(Engine& engine, std::string& text) {
+void history_lines(Engine& engine, UserInput& input, std::string& text) {
   if (!engine.option(kOptionHistory)) return;
-  const HistoryRing& ring = engine.input().history();
+  const HistoryRing& ring = input.history();
   for (int i = 1; i < HistoryRing::kSlots; ++i) {
     const auto& slot = ring.slot(ring.next() + i);
     if (slot && !slot->empty()) add_line(text, "#put " + escape_text(*slot));
@@ -115,10 +115,10 @@ void history_lines(Engine& engine, std::string& text) {
 
 constexpr std::size_t kWordLineLimit = 80;
 
-void word_lines(Engine& engine, std::string& text) {
+void word_lines(Engine& engine, UserInput& input, std::string& text) {
   if (!engine.option(kOptionWords)) return;
   std::string line = "#add";
-  for (std::string_view word : engine.input().words().words_oldest_first()) {
+  for (std::string_view word : input.words().words_oldest_first()) {
     std::string escaped = escape_text(word);
     if (line.size() > 4 && line.size() + escaped.size() + 1 >= kWordLineLimit) {
       add_line(text, line);
@@ -129,8 +129,8 @@ void word_lines(Engine& engine, std::string& text) {
   if (line.size() > 4) add_line(text, line);
 }
 
-void binding_lines(Engine& engine, std::string& text) {
-  for (KeyBinding* b = engine.input().bindings().first(); b; b = b->next.get())
+void binding_lines(Engine& engine, UserInput& input, std::string& text) {
+  for (KeyBinding* b = input.bindings().first(); b; b = b->next.get())
     add_line(text, "#bind " + b->name + " " + key_sequence_text(b->sequence) + "=" + binding_action_text(*b));
 }
 
@@ -146,7 +146,7 @@ void option_lines(Engine& engine, std::string& text) {
 
 }  // namespace
 
-std::string definitions_text(Engine& engine) {
+std::string definitions_text(Engine& engine, UserInput& input) {
   std::string text;
   header_lines(engine, text);
   delimiter_line(engine, text);
@@ -156,9 +156,9 @@ std::string definitions_text(Engine& engine) {
   action_lines("#prompt", engine.actions().prompts(), text);
   marker_lines(engine, text);
   variable_lines(engine, text);
-  history_lines(engine, text);
-  word_lines(engine, text);
-  binding_lines(engine, text);
+  history_lines(engine, input, text);
+  word_lines(engine, input, text);
+  binding_lines(engine, input, text);
   option_lines(engine, text);
   return text;
 }

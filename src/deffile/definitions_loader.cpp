@@ -8,6 +8,7 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "engine/engine.h"
+#include "input/user_input.h"
 #include "engine/parser.h"
 
 namespace zelbar {
@@ -65,7 +66,7 @@ ReadOutcome run_file_lines(Engine& engine, std::FILE* file, const std::string& p
 
 }  // namespace
 
-int load_definitions(Engine& engine, bool quiet_when_missing) {
+int load_definitions(Engine& engine, UserInput& input, bool quiet_when_missing) {
   const std::string& path = engine.definitions_path();
   if (path.empty()) {
     engine.screen_print("#warning: no save-file defined!\r\n");
@@ -94,7 +95,7 @@ int load_definitions(Engine& engine, bool quiet_when_missing) {
     engine.screen_print("#warning: this wendle version is too old!\n");
   } else if (outcome.version < kDefinitionsFileVersion) {
     engine.screen_print("#warning: config file is from an older version\r\n");
-    load_compatibility_defaults(engine, outcome.version);
+    load_compatibility_defaults(engine, input, outcome.version);
   }
   std::fclose(file);
   engine.nice_value() = nice;

@@ -13,6 +13,7 @@
 #include "deffile/definitions_file.h"
 #include "defs/engine_error.h"
 #include "engine/engine.h"
+#include "input/user_input.h"
 
 namespace zelbar {
 
@@ -53,7 +54,7 @@ void copy_mode_of_old_file(int fd, const std::string& path) {
 
 }  // namespace
 
-int save_definitions(Engine& engine) {
+int save_definitions(Engine& engine, UserInput& input) {
   int error = engine.engine_error();
   if (error != kErrorNone && error != kErrorUserBreak) {
     engine.screen_print("#will not save after an error!\n");
@@ -65,7 +66,7 @@ int save_definitions(Engine& engine) {
     engine.screen_print("#warning: no save-file defined!\n");
     return -1;
   }
-  std::string text = definitions_text(engine);
+  std::string text = definitions_text(engine, input);
   make_parent_directory(path);
   std::string temporary = temporary_path_for(path);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

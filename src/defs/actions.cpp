@@ -1,6 +1,6 @@
 #include "defs/actions.h"
 
-#include "engine/engine.h"
+#include "defs/defs_host.h"
 
 namespace zelbar {
 
@@ -56,13 +56,13 @@ void ActionList::rebuild_index() {
   index_stale_ = false;
 }
 
-ActionNode* ActionList::first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets) {
+ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets) {
   if (index_stale_) rebuild_index();
   ActionNode* found = nullptr;
   auto try_node = [&](ActionNode* node) {
     if (!node->active) return false;
     bool matched = node->kind == kActionRegex ? node->compiled.matches(text, length, offsets)
-                                               : node->plain.matches(engine, text, length, offsets);
+                                               : node->plain.matches(host, text, length, offsets);
     if (matched) found = node;
     return matched;
   };

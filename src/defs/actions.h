@@ -49,7 +49,7 @@ class ActionList {
   bool empty() const { return list_.empty(); }
 
   // The first active definition that matches the text, with its captures.
-  ActionNode* first_match(Engine& engine, const char* text, std::int32_t length, MatchOffsets& offsets);
+  ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets);
 
  private:
   void rebuild_index();

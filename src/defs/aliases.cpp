@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "defs/engine_error.h"
-#include "engine/engine.h"
+#include "defs/defs_host.h"
 
 namespace zelbar {
 
@@ -18,8 +18,8 @@ bool Aliases::define(std::string_view name, std::string text) {
 
 namespace {
 
-bool refuse(Engine& engine) {
-  engine.engine_error() = kErrorInvalidVariableName;
+bool refuse(DefsHost& host) {
+  host.strings().engine_error = kErrorInvalidVariableName;
   return false;
 }
 
@@ -64,34 +64,34 @@ NameScan scan_name(const char* name, char separator) {
 
 }  // namespace
 
-bool check_alias_name(Engine& engine, const char* name) {
+bool check_alias_name(DefsHost& host, const char* name) {
   if (!*name) {
-    engine.screen_print("#illegal alias name: is empty!\r\n");
-    return refuse(engine);
+    host.screen_print("#illegal alias name: is empty!\r\n");
+    return refuse(host);
   }
   if (*name == '{') {
-    engine.print_message("#illegal beginning '{' in alias name: `%s'\r\n", name);
-    return refuse(engine);
+    host.print_message("#illegal beginning '{' in alias name: `%s'\r\n", name);
+    return refuse(host);
   }
   if (std::strchr(name, ' ')) {
-    engine.print_message("#illegal spaces in alias name: `%s'\r\n", name);
-    return refuse(engine);
+    host.print_message("#illegal spaces in alias name: `%s'\r\n", name);
+    return refuse(host);
   }
-  NameScan s = scan_name(name, engine.separator());
+  NameScan s = scan_name(name, host.separator());
   if (s.separator) {
     // The message names ";" whatever the separator is.
-    engine.print_message("#illegal non-escaped `;' in alias name: `%s'\r\n", name);
-    return refuse(engine);
+    host.print_message("#illegal non-escaped `;' in alias name: `%s'\r\n", name);
+    return refuse(host);
   }
   if (s.quoted || s.parens != 0 || s.braces != 0) {
-    engine.print_message("#warning: unbalanced%s%s%s in alias name `%s' may cause problems\r\n",
+    host.print_message("#warning: unbalanced%s%s%s in alias name `%s' may cause problems\r\n",
                          s.quoted ? " \"\"" : "", s.parens != 0 ? " ()" : "", s.braces != 0 ? " {}" : "", name);
   }
   return true;
 }
 
-const std::string* find_alias_text(Engine& engine, const char* name) {
-  AliasTable::Node* node = engine.aliases().table().find(name);
+const std::string* find_alias_text(DefsHost& host, const char* name) {
+  AliasTable::Node* node = host.aliases().table().find(name);
   return node ? &node->payload : nullptr;
 }
 

@@ -9,7 +9,7 @@
 
 namespace zelbar {
 
-class Engine;
+class DefsHost;
 
 // Names are stored unescaped; the text exactly as typed after the "=".
 using AliasTable = NameTable<std::string>;
@@ -29,9 +29,9 @@ class Aliases {
 
 // True when the name may be an alias name; otherwise prints the reason and
 // sets error 28. Unbalanced quotes or brackets only warn.
-bool check_alias_name(Engine& engine, const char* name);
+bool check_alias_name(DefsHost& host, const char* name);
 
 // The text of the alias with exactly this name, or nullptr.
-const std::string* find_alias_text(Engine& engine, const char* name);
+const std::string* find_alias_text(DefsHost& host, const char* name);
 
 }  // namespace zelbar

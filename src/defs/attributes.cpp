@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/engine.h"
 
 namespace zelbar {
 
@@ -134,7 +133,7 @@ AttributeSequences attribute_sequences(std::int32_t code) {
   return seq;
 }
 
-bool attribute_start_sequence(Engine&, char* text, std::string& start) {
+bool attribute_start_sequence(char* text, std::string& start) {
   std::int32_t code = parse_attribute(text);
   if (code == kAttributeInvalid) return false;
   start = attribute_sequences(code).start;
@@ -174,6 +173,5 @@ std::string attribute_syntax_help_text() {
   return text;
 }
 
-void attribute_syntax_help(Engine& engine) { engine.screen_write(attribute_syntax_help_text()); }
 
 }  // namespace zelbar

@@ -9,7 +9,6 @@
 
 namespace zelbar {
 
-class Engine;
 
 // Bits of an attribute code: colours in bits 0-4 (foreground) and 5-9
 // (background), 16 meaning none; effects in the bits below.
@@ -51,13 +50,12 @@ AttributeSequences attribute_sequences(std::int32_t code);
 
 // The start sequence of an attribute text, for the "attr" operator; false
 // when its syntax is invalid. The empty text is no attribute.
-bool attribute_start_sequence(Engine& engine, char* text, std::string& start);
+bool attribute_start_sequence(char* text, std::string& start);
 
 // The code in words ("bold red on blue"); empty for an invalid code.
 std::string describe_attribute(std::int32_t code);
 
-// The syntax help text, and printing it to the terminal.
+// The attribute syntax, shown after an attribute error while info is on.
 std::string attribute_syntax_help_text();
-void attribute_syntax_help(Engine& engine);
 
 }  // namespace zelbar

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "defs/text_utils.h"
-#include "engine/engine.h"
+#include "defs/defs_host.h"
 
 namespace zelbar {
 
@@ -218,25 +218,25 @@ DynString& Markers::work(DynContext& context) {
   return *work_;
 }
 
-bool apply_markers(Engine& engine, DynString& result, const char* text, std::int32_t length) {
-  return engine.markers().apply(result, text, length, engine.delimiters().current());
+bool apply_markers(DefsHost& host, DynString& result, const char* text, std::int32_t length) {
+  return host.markers().apply(result, text, length, host.word_delimiters());
 }
 
-void print_with_markers(Engine& engine, const char* text, std::int32_t length, bool add_newline) {
-  Markers& markers = engine.markers();
+void print_with_markers(DefsHost& host, const char* text, std::int32_t length, bool add_newline) {
+  Markers& markers = host.markers();
   if (markers.empty()) {
     // Nothing to insert: the text goes out as it is.
-    if (length > 0) engine.screen_write(text, length);
+    if (length > 0) host.screen_write(text, length);
   } else {
-    DynString& work = markers.work(engine.strings());
-    bool ok = apply_markers(engine, work, text, length);
-    if (work.length() > 0) engine.screen_write(work.c_str(), work.length());
+    DynString& work = markers.work(host.strings());
+    bool ok = apply_markers(host, work, text, length);
+    if (work.length() > 0) host.screen_write(work.c_str(), work.length());
     if (!ok) {
-      engine.report_error();
+      host.report_error();
       return;
     }
   }
-  if (add_newline) engine.screen_write("\r\n", 2);
+  if (add_newline) host.screen_write("\r\n", 2);
 }
 
 }  // namespace zelbar

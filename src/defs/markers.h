@@ -16,7 +16,7 @@
 
 namespace zelbar {
 
-class Engine;
+class DefsHost;
 
 class MarkerNode {
  public:
@@ -101,8 +101,8 @@ class Markers {
   std::unique_ptr<DynString> work_;
 };
 
-bool apply_markers(Engine& engine, DynString& result, const char* text, std::int32_t length);
+bool apply_markers(DefsHost& host, DynString& result, const char* text, std::int32_t length);
 // Applies the markers and writes the result to the terminal, then "\r\n" when asked.
-void print_with_markers(Engine& engine, const char* text, std::int32_t length, bool add_newline);
+void print_with_markers(DefsHost& host, const char* text, std::int32_t length, bool add_newline);
 
 }  // namespace zelbar

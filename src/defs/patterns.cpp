@@ -7,8 +7,7 @@
 #include "defs/dyn_string.h"
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
-#include "engine/engine.h"
-#include "engine/substitution.h"
+#include "defs/defs_host.h"
 
 namespace zelbar {
 
@@ -167,11 +166,11 @@ bool pattern_has_variable_forms(std::string_view pattern) {
 
 namespace {
 
-bool match_prepared(Engine& engine, const PlainPattern& pattern, const char* line, std::int32_t length,
+bool match_prepared(DefsHost& host, const PlainPattern& pattern, const char* line, std::int32_t length,
                     MatchOffsets& offsets) {
-  PatternOutcome outcome = pattern.match(line, length, engine.delimiters().current(), offsets);
+  PatternOutcome outcome = pattern.match(line, length, host.word_delimiters(), offsets);
   if (outcome == PatternOutcome::MissingDigit) {
-    engine.print_message("#error: bad action pattern `%s'\n#missing digit after `%c'\n", pattern.text().c_str(),
+    host.print_message("#error: bad action pattern `%s'\n#missing digit after `%c'\n", pattern.text().c_str(),
                          pattern.missing_digit_after());
   }
   return outcome == PatternOutcome::Match;
@@ -179,22 +178,23 @@ bool match_prepared(Engine& engine, const PlainPattern& pattern, const char* lin
 
 }  // namespace
 
-bool match_pattern(Engine& engine, const char* pattern, const char* line, std::int32_t length,
+bool match_pattern(DefsHost& host, const char* pattern, const char* line, std::int32_t length,
                    MatchOffsets& offsets) {
   offsets = MatchOffsets{};
-  DynString work(engine.strings());
-  int saved_error = engine.engine_error();
-  engine.engine_error() = kErrorNone;
-  bool substituted = substitute_vars(engine, work, pattern);
-  if (engine.engine_error() != kErrorNone) {
-    engine.report_error();
-    engine.engine_error() = saved_error;
+  DynString work(host.strings());
+  int& error = host.strings().engine_error;
+  int saved_error = error;
+  error = kErrorNone;
+  bool substituted = host.substitute_pattern(work, pattern);
+  if (error != kErrorNone) {
+    host.report_error();
+    error = saved_error;
     return false;
   }
-  engine.engine_error() = saved_error;
+  error = saved_error;
   std::string text = substituted ? std::string(work.view()) : std::string(pattern);
   text.resize(static_cast<std::size_t>(unescape_bytes(text.data(), static_cast<std::int32_t>(text.size()))));
-  return match_prepared(engine, PlainPattern(std::move(text)), line, length, offsets);
+  return match_prepared(host, PlainPattern(std::move(text)), line, length, offsets);
 }
 
 void ActionPattern::set(const std::string& stored) {
@@ -209,9 +209,9 @@ void ActionPattern::set(const std::string& stored) {
   prepared_ = PlainPattern(std::move(text));
 }
 
-bool ActionPattern::matches(Engine& engine, const char* line, std::int32_t length, MatchOffsets& offsets) const {
-  if (dynamic_) return match_pattern(engine, stored_.c_str(), line, length, offsets);
-  return match_prepared(engine, prepared_, line, length, offsets);
+bool ActionPattern::matches(DefsHost& host, const char* line, std::int32_t length, MatchOffsets& offsets) const {
+  if (dynamic_) return match_pattern(host, stored_.c_str(), line, length, offsets);
+  return match_prepared(host, prepared_, line, length, offsets);
 }
 
 // --- Regular expressions -----------------------------------------------------------------

@@ -14,7 +14,7 @@
 
 namespace zelbar {
 
-class Engine;
+class DefsHost;
 
 // Byte offsets into the line of $0..$9; a capture is empty unless first < last.
 struct MatchOffsets {
@@ -92,7 +92,7 @@ bool pattern_has_variable_forms(std::string_view pattern);
 
 // Matches a stored pattern: variable forms substituted, then unescaped and
 // read. Reports substitution errors and bad patterns; both count as no match.
-bool match_pattern(Engine& engine, const char* pattern, const char* line, std::int32_t length,
+bool match_pattern(DefsHost& host, const char* pattern, const char* line, std::int32_t length,
                    MatchOffsets& offsets);
 
 // A stored plain pattern with what can be prepared in advance: when it has no
@@ -100,7 +100,7 @@ bool match_pattern(Engine& engine, const char* pattern, const char* line, std::i
 class ActionPattern {
  public:
   void set(const std::string& stored);
-  bool matches(Engine& engine, const char* line, std::int32_t length, MatchOffsets& offsets) const;
+  bool matches(DefsHost& host, const char* line, std::int32_t length, MatchOffsets& offsets) const;
   bool filterable() const { return !dynamic_ && prepared_.key().has_key(); }
   const LiteralKey& key() const { return prepared_.key(); }
 

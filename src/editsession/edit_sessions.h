@@ -49,6 +49,7 @@ class EditSessions {
   EditSessions& operator=(const EditSessions&) = delete;
   ~EditSessions();
 
+  Engine& engine() { return engine_; }
   void set_default_launcher(EditorLauncher* launcher) { default_launcher_ = launcher; }
 
   // A collected message from the server (its last byte the LF the client added).
@@ -73,7 +74,6 @@ class EditSessions {
 
  private:
   void launch(Session& session);
-  void program_ended(ProgramId program);
   void finish(Session& session);
   void finish_edit(Session& session);
   void send(const std::string& message);
@@ -89,7 +89,5 @@ class EditSessions {
   std::minstd_rand random_;
 };
 
-void command_edit(Engine& engine, char* argument);
-void command_cancel(Engine& engine, char* argument);
 
 }  // namespace zelbar

@@ -14,57 +14,59 @@ namespace {
 
 // The order matters: abbreviations select the first row whose name they begin.
 // The row "17" only documents the repetition form; the empty name stands for
-// "#(expr)", which the parser runs itself.
+// "#(expr)", which the parser runs itself. kBoundAbove rows are commands of
+// the layers above the engine (logs, input, edit sessions, definitions file):
+// the client binds their handlers when it assembles itself.
 constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"17", "command\t\t\trepeat `command' 17 times", nullptr},
     {"action", "[[<|=|>|%][+|-]name] [{pattern|(expression)} [=[command]]]\r\n\t\t\t\tdelete/list/define actions", command_action},
-    {"add", "{string|(expr)}\t\tadd the string to word completion list", command_add},
+    {"add", "{string|(expr)}\t\tadd the string to word completion list", kBoundAbove},
     {"alias", "[name[=[text]]]\t\tdelete/list/define aliases", command_alias},
     {"at", "[name [(time-string) [command]]\tset time of delayed label", command_at},
     {"beep", "\t\t\t\tmake your terminal beep (like #print (*7))", command_beep},
-    {"bind", "[edit|name [seq][=[command]]]\tdelete/list/define key bindings", command_bind},
-    {"cancel", "[number]\t\tcancel editing session", command_cancel},
-    {"capture", "[filename]\t\tbegin/end of capture to file", command_capture},
+    {"bind", "[edit|name [seq][=[command]]]\tdelete/list/define key bindings", kBoundAbove},
+    {"cancel", "[number]\t\tcancel editing session", kBoundAbove},
+    {"capture", "[filename]\t\tbegin/end of capture to file", kBoundAbove},
     {"cpu", "\t\t\t\tshow CPU time used by wendle", command_cpu},
     {"delim", "[normal|program|{custom [chars]}]\r\n\t\t\t\tset word completion delimeters", command_delim},
     {"do", "(expr) command\t\trepeat `command' (expr) times", command_do},
-    {"edit", "\t\t\t\tlist editing sessions", command_edit},
+    {"edit", "\t\t\t\tlist editing sessions", kBoundAbove},
     {"emulate", "[<|!]{text|(expr)}\tprocess result as if received from host", command_emulate},
     {"exe", "[<|!]{text|(string-expr)}\texecute result as if typed from keyboard", command_exe},
-    {"file", "[=[filename]]\t\tset/show wendle definition file", command_file},
+    {"file", "[=[filename]]\t\tset/show wendle definition file", kBoundAbove},
     {"for", "([init];check;[loop]) command\twhile `check' is true exec `command'", command_for},
     {"hilite", "[attr]\t\t\thighlight your input line", command_hilite},
-    {"history", "[{number|(expr)}]\tlist/execute commands in history", command_history},
+    {"history", "[{number|(expr)}]\tlist/execute commands in history", kBoundAbove},
     {"host", "[hostname port]]\tset/show address of default host", command_host},
-    {"identify", "[startact [endact]]\tsend MUME client identification", command_identify},
+    {"identify", "[startact [endact]]\tsend MUME client identification", kBoundAbove},
     {"if", "(expr) instr1 [; #else instr2]\tif `expr' is true execute `instr1'\r\n\t\t\t\totherwise execute `instr2'", command_if},
     {"in", "[label [(delay) [command]]]\tdelete/list/define delayed labels", command_in},
     {"init", "[=[command]]\t\tdefine command to execute on connect to host", command_init},
     {"isprompt", "\t\t\trecognize a prompt as such", command_isprompt},
-    {"key", "name\t\t\texecute the `name' key binding", command_key},
-    {"keyedit", "editing-name\t\trun a line-editing function", command_keyedit},
-    {"load", "[filename]\t\tload wendle settings from file", command_load},
-    {"map", "[-[number]|walksequence]\tshow/clear/edit (auto)map", command_map},
+    {"key", "name\t\t\texecute the `name' key binding", kBoundAbove},
+    {"keyedit", "editing-name\t\trun a line-editing function", kBoundAbove},
+    {"load", "[filename]\t\tload wendle settings from file", kBoundAbove},
+    {"map", "[-[number]|walksequence]\tshow/clear/edit (auto)map", kBoundAbove},
     {"mark", "[string[=[attr]]]\t\tdelete/list/define markers", command_mark},
-    {"movie", "[filename]\t\tbegin/end of movie record to file", command_movie},
+    {"movie", "[filename]\t\tbegin/end of movie record to file", kBoundAbove},
     {"nice", "[{number|(expr)}[command]]\tset/show priority of new actions/marks", command_nice},
     {"option", "[[+|-|=]name]\t\tturn various options", command_option},
     {"", "(expr)\t\t\tevaluate expression, trashing result", nullptr},
     {"print", "[<|!][text|(expr)]\tprint text/result on screen, appending a \\r\n\r\n\t\t\t\tif no argument, prints value of variable $0", command_print},
     {"prompt", "[[<|=|>|%][+|-]name] [{pattern|(expression)} [=[prompt-command]]]\r\n\t\t\t\tdelete/list/define actions on prompts", command_prompt},
-    {"put", "{text|(expr)}\t\tput text/result of expression in history", command_put},
+    {"put", "{text|(expr)}\t\tput text/result of expression in history", kBoundAbove},
     {"qui", "\t\t\t\tdo nothing", command_qui},
     {"quit", "\t\t\t\tquit wendle", command_quit},
     {"quote", "[on|off]\t\t\ttoggle verbatim-flag on/off", command_quote},
     {"rawsend", "{string|(expr)}\t\tsend raw data to the MUD", command_rawsend},
-    {"rebind", "name [seq]\t\tchange sequence of a key binding", command_rebind},
-    {"rebindall", "\t\t\trebind all key bindings", command_rebindall},
-    {"rebindALL", "\t\t\trebind ALL key bindings, even trivial ones", command_rebindALL},
-    {"record", "[filename]\t\tbegin/end of record to file", command_record},
-    {"request", "[editor][prompt][all]\tsend various identification strings", command_request},
+    {"rebind", "name [seq]\t\tchange sequence of a key binding", kBoundAbove},
+    {"rebindall", "\t\t\trebind all key bindings", kBoundAbove},
+    {"rebindALL", "\t\t\trebind ALL key bindings, even trivial ones", kBoundAbove},
+    {"record", "[filename]\t\tbegin/end of record to file", kBoundAbove},
+    {"request", "[editor][prompt][all]\tsend various identification strings", kBoundAbove},
     {"reset", "<list-name>\t\tclear the whole defined list and reload default", command_reset},
-    {"retrace", "[number]\t\tretrace the last number steps", command_retrace},
-    {"save", "[filename]\t\tsave wendle settings to file", command_save},
+    {"retrace", "[number]\t\tretrace the last number steps", kBoundAbove},
+    {"save", "[filename]\t\tsave wendle settings to file", kBoundAbove},
     {"send", "[<|!]{text|(expr)}\teval expression, sending result to the MUD", command_send},
     {"separator", "set the one character command separator (semi-colon,pipe)", command_separator},
     {"setvar", "name[=text|(expr)]\tset/show internal limits and variables", command_setvar},
@@ -101,16 +103,29 @@ bool leading_count_is_nonzero(const char* word) {
 
 }  // namespace
 
+void bound_above_marker(Engine&, char*) {}
+
 const std::array<CommandEntry, kCommandCount>& command_table() { return kCommands; }
+
+std::size_t command_row(std::string_view name) {
+  for (std::size_t row = 0; row < kCommands.size(); ++row)
+    if (kCommands[row].name == name) return row;
+  return kCommands.size();
+}
 
 void dispatch_command(Engine& engine, char* word, char* argument) {
   if (std::isdigit(static_cast<unsigned char>(*word)) && leading_count_is_nonzero(word)) {
     run_repeated(engine, word, argument);
     return;
   }
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.handler && name_begins_with(entry.name, word)) {
-      entry.handler(engine, argument);
+  for (std::size_t row = 0; row < kCommands.size(); ++row) {
+    const CommandEntry& entry = kCommands[row];
+    const BoundCommand* bound = entry.handler == kBoundAbove ? &engine.bound_command(row) : nullptr;
+    if ((bound ? static_cast<bool>(*bound) : entry.handler != nullptr) && name_begins_with(entry.name, word)) {
+      if (bound)
+        (*bound)(argument);
+      else
+        entry.handler(engine, argument);
       return;
     }
   }

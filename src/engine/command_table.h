@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace zelbar {
@@ -11,6 +13,14 @@ class Engine;
 // A command receives the text that follows its word (it may begin with spaces).
 using CommandHandler = void (*)(Engine& engine, char* argument);
 
+// A handler of the layers above the engine, bound by the client.
+using BoundCommand = std::function<void(char* argument)>;
+
+// The handler of a row whose command a layer above the engine runs. It is
+// never called: the dispatch runs the bound handler instead.
+void bound_above_marker(Engine& engine, char* argument);
+inline constexpr CommandHandler kBoundAbove = &bound_above_marker;
+
 struct CommandEntry {
   std::string_view name;
   std::string_view help;
@@ -19,6 +29,8 @@ struct CommandEntry {
 
 constexpr int kCommandCount = 57;
 const std::array<CommandEntry, kCommandCount>& command_table();
+// The row of the command with exactly this name; kCommandCount when none.
+std::size_t command_row(std::string_view name);
 
 // Runs a command word (without its "#"): a repetition count, or the first
 // command in table order whose name begins with the word.

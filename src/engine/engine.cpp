@@ -3,17 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "defs/engine_error.h"
-#include "deffile/definitions_file.h"
-#include "defs/key_binding_commands.h"
 #include "engine/server_text.h"
-#include "input/user_input.h"
-#include "logs/logs.h"
+#include "engine/substitution.h"
 
 namespace zelbar {
 
@@ -30,12 +28,15 @@ Engine::Engine(Platform& platform, const SessionConfig& config)
       config_(config),
       parser_(strings_),
       variables_(strings_),
-      evaluator_(strings_),
-      input_(std::make_unique<UserInput>(*this)) {
-  input_hooks_ = input_.get();
-}
+      evaluator_(strings_) {}
 
 Engine::~Engine() = default;
+
+void Engine::bind_command(std::string_view name, BoundCommand handler) {
+  std::size_t row = command_row(name);
+  assert(row < bound_commands_.size() && command_table()[row].handler == kBoundAbove);
+  if (row < bound_commands_.size()) bound_commands_[row] = std::move(handler);
+}
 
 void Engine::set_connection(ConnectionBackend* connection) {
   connection_ = connection ? connection : &no_connection_;
@@ -164,6 +165,24 @@ void Engine::fail_command(const char* command, int error) {
   report_command_error(command);
 }
 
+// --- What evaluations and definitions ask of the engine -----------------------------
+
+bool Engine::substitute_pattern(DynString& target, const char* pattern) {
+  return substitute_vars(*this, target, pattern);
+}
+
+bool Engine::announce_new_variables() const { return option(kOptionInfo); }
+bool Engine::show_results() const { return option(kOptionDebug); }
+
+std::int32_t Engine::timer_seconds() {
+  refresh_engine_now();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(engine_now_) - static_cast<std::uint32_t>(timer_base_));
+}
+
+std::uint32_t Engine::random_seed() {
+  return static_cast<std::uint32_t>(platform_.tick_milliseconds()) ^ static_cast<std::uint32_t>(platform_.now_seconds());
+}
+
 // --- Start-up and shutdown ---------------------------------------------------------------
 
 void Engine::resolve_definitions_path(const std::string& name) {
@@ -181,10 +200,10 @@ void Engine::engine_start() {
   definitions_dir_ = config_.WendleDir;
   if (!definitions_dir_.empty() && definitions_dir_.back() != '/') definitions_dir_ += '/';
   parser_.create_work_strings();
-  load_default_bindings(*this);
+  hooks_->load_default_bindings();
   if (!config_.WendleConfig.empty()) {
     resolve_definitions_path(config_.WendleConfig);
-    if (load_definitions(*this, true) < 0) {
+    if (!hooks_->load_definitions()) {
       screen_print("#could not read definitions file.\r\n");
     } else if (!init_command_.empty()) {
       std::string command = init_command_;
@@ -198,8 +217,8 @@ void Engine::engine_start() {
 }
 
 void Engine::engine_shutdown() {
-  finish_logs(*this);
-  if (config_.WendleExit == 1) save_definitions(*this);
+  hooks_->finish_logs();
+  if (config_.WendleExit == 1) hooks_->save_definitions();
   platform_.close_main_window();
 }
 

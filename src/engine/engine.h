@@ -15,16 +15,17 @@
 #include "defs/dyn_string.h"
 #include "defs/markers.h"
 #include "defs/variables.h"
-#include "editsession/edit_sessions.h"
+#include "engine/command_table.h"
 #include "engine/control_state.h"
 #include "engine/delayed_labels.h"
+#include "engine/engine_hooks.h"
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/server_text.h"
 #include "engine/word_delimiters.h"
+#include "eval/eval_host.h"
 #include "eval/evaluator.h"
-#include "logs/logs.h"
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
 
@@ -52,22 +53,26 @@ class InputLineHooks {
   virtual void restore_cursor_after_flush() {}
 };
 
-class UserInput;
-
-class Engine {
+class Engine final : public EvalHost {
  public:
   static constexpr int kScreenBufferSize = 2048;
   static constexpr int kReceiveBufferSize = 2048;
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   // Wiring, done by the owner before engine_start.
   void set_screen_sink(ScreenSink* sink) { screen_sink_ = sink; }
   void set_input_hooks(InputLineHooks* hooks) { input_hooks_ = hooks; }
+  void set_hooks(EngineHooks* hooks) { hooks_ = hooks ? hooks : &no_hooks_; }
+  // Gives a command of a layer above the engine its handler; the name must
+  // be one of the table's rows for such commands.
+  void bind_command(std::string_view name, BoundCommand handler);
+  const BoundCommand& bound_command(std::size_t row) const { return bound_commands_[row]; }
+  EngineHooks& hooks() { return *hooks_; }
   void set_connection(ConnectionBackend* connection);
 
   void engine_start();
@@ -78,13 +83,13 @@ class Engine {
 
   // --- Output to the terminal ---------------------------------------------------
   // Returns the fill count after the last byte; n = 0 writes nothing and gives -1.
-  std::int32_t screen_write(const char* text, std::int32_t n);
+  std::int32_t screen_write(const char* text, std::int32_t n) override;
   std::int32_t screen_write(std::string_view text) {
     return screen_write(text.data(), static_cast<std::int32_t>(text.size()));
   }
-  void screen_print(const char* text);
+  void screen_print(const char* text) override;
   // printf-style message through screen_write; never cut, however long.
-  void print_message(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
@@ -98,12 +103,12 @@ class Engine {
 
   // --- Errors ----------------------------------------------------------------------
   int& engine_error() { return strings_.engine_error; }
-  void report_error();
+  void report_error() override;
   // "#<command>: " and the pending error's line, as commands report failures.
-  void report_command_error(const char* command);
+  void report_command_error(const char* command) override;
   // Sets the error, then reports it as report_command_error does.
   void fail_command(const char* command, int error);
-  DynContext& strings() { return strings_; }
+  DynContext& strings() override { return strings_; }
 
   // --- Clock -------------------------------------------------------------------------
   void refresh_engine_now() { engine_now_ = static_cast<std::int32_t>(platform_.now_seconds()); }
@@ -117,7 +122,7 @@ class Engine {
   // --- State other commands read and write -------------------------------------------
   Options& options() { return options_; }
   bool option(OptionIndex i) const { return options_.on(i); }
-  char separator() const { return separator_; }
+  char separator() const override { return separator_; }
   void set_separator(char c) { separator_ = c; }
   WordDelimiters& delimiters() { return delimiters_; }
   std::int32_t& lines() { return lines_; }
@@ -137,32 +142,40 @@ class Engine {
   Parser& parser() { return parser_; }
   // Definitions that server text and instructions use, and where "#nice"
   // puts new actions, prompts and markers (0 appends).
-  Aliases& aliases() { return aliases_; }
+  Aliases& aliases() override { return aliases_; }
   Actions& actions() { return actions_; }
-  Markers& markers() { return markers_; }
+  Markers& markers() override { return markers_; }
   ServerText& server_text() { return server_text_; }
   std::int32_t& nice_value() { return nice_value_; }
   // "#quote" and the "#cpu" start values.
   ControlState& control() { return control_; }
   // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
   DelayedLabels& delayed_labels() { return delayed_labels_; }
-  Variables& variables() { return variables_; }
-  Evaluator& evaluator() { return evaluator_; }
-  EditSessions& edit_sessions() { return edit_sessions_; }
-  // The input line, its disciplines, history, completion and key bindings.
-  UserInput& input() { return *input_; }
-  Logs& logs() { return logs_; }
+  Variables& variables() override { return variables_; }
+  Evaluator& evaluator() override { return evaluator_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
   void hide_input_line();
   void show_input_line();
 
+  // --- What evaluations and definitions ask of the engine ---------------------------
+  std::string_view word_delimiters() const override { return delimiters_.current(); }
+  bool substitute_pattern(DynString& target, const char* pattern) override;
+  bool announce_new_variables() const override;
+  bool show_results() const override;
+  std::int32_t timer_seconds() override;
+  std::string map_text() override { return hooks_->map_text(); }
+  std::uint32_t random_seed() override;
+
  private:
   Platform& platform_;
   const SessionConfig& config_;
   ScreenSink* screen_sink_ = nullptr;
   InputLineHooks* input_hooks_ = nullptr;
+  EngineHooks no_hooks_;
+  EngineHooks* hooks_ = &no_hooks_;
+  std::array<BoundCommand, kCommandCount> bound_commands_;
   NoConnection no_connection_;
   ConnectionBackend* connection_ = &no_connection_;
 
@@ -199,9 +212,6 @@ class Engine {
   DelayedLabels delayed_labels_;
   Variables variables_;
   Evaluator evaluator_;
-  std::unique_ptr<UserInput> input_;
-  EditSessions edit_sessions_{*this};
-  Logs logs_{*this};
 };
 
 }  // namespace zelbar

@@ -12,8 +12,6 @@
 #include "engine/engine.h"
 #include "engine/substitution.h"
 #include "eval/evaluate.h"
-#include "logs/logs.h"
-#include "logs/speedwalk.h"
 
 namespace zelbar {
 
@@ -164,7 +162,7 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
     run_hash_instruction(engine, cur, word, rest);
     return;
   }
-  if (single && try_speedwalk(engine, word, silent, false)) return;
+  if (single && engine.hooks().try_speedwalk(word, silent)) return;
   if (!expanded) unescape_text(cur);
   send_instruction(engine, cur, silent);
 }
@@ -229,7 +227,7 @@ void run_line(Engine& engine, char* text, bool silent) {
 
 void run_typed_line(Engine& engine, char* text, std::string_view as_typed) {
   engine.engine_error() = kErrorNone;
-  record_typed_line(engine, text);
+  engine.hooks().record_typed_line(text);
   if (!send_verbatim_typed_line(engine, as_typed)) run_line(engine, text, true);
   engine.history_depth() = 0;
 }

@@ -3,7 +3,6 @@
 
 #include "defs/actions.h"
 #include "defs/aliases.h"
-#include "defs/key_binding_commands.h"
 #include "defs/markers.h"
 #include "defs/text_utils.h"
 #include "engine/commands.h"
@@ -23,6 +22,7 @@ void reset_aliases(Engine& engine) { engine.aliases().clear(); }
 void reset_actions(Engine& engine) { engine.actions().actions().clear(); }
 void reset_prompts(Engine& engine) { engine.actions().prompts().clear(); }
 void reset_markers(Engine& engine) { engine.markers().clear(); }
+void reset_key_bindings(Engine& engine) { engine.hooks().load_default_bindings(); }
 
 struct ResetRow {
   const char* name;

@@ -12,7 +12,6 @@
 #include "engine/engine.h"
 #include "engine/local_time.h"
 #include "engine/parser.h"
-#include "input/user_input.h"
 
 namespace zelbar {
 
@@ -90,11 +89,11 @@ void command_hilite(Engine& engine, char* argument) {
   bool info = engine.option(kOptionInfo);
   if (code == kAttributeInvalid) {
     engine.screen_print("#attribute syntax error.\r\n");
-    if (info) attribute_syntax_help(engine);
+    if (info) engine.screen_write(attribute_syntax_help_text());
     return;
   }
   AttributeSequences sequences = attribute_sequences(code);
-  engine.input().set_input_highlighting(sequences.start, sequences.end);
+  engine.hooks().set_input_highlighting(sequences.start, sequences.end);
   if (info)
     engine.print_message("#input highlighting is now %so%s%s.\r\n", sequences.start,
                          code == kAttributeNone ? "ff" : "n", sequences.end);

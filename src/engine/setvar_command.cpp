@@ -8,7 +8,6 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "eval/evaluate.h"
-#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -32,7 +31,7 @@ std::int32_t timer_value(Engine& engine) {
 }
 
 void list_limits(Engine& engine) {
-  engine.print_message("#setvar buffer=%d\r\n", delay_buffer_size(engine));
+  engine.print_message("#setvar buffer=%d\r\n", engine.hooks().delay_buffer_size());
   engine.print_message("#setvar lines=%d\r\n", engine.lines());
   engine.print_message("#setvar mem=%d\r\n", engine.mem());
   engine.print_message("#setvar timer=%ld\r\n", static_cast<long>(timer_value(engine)));
@@ -51,7 +50,7 @@ void show_limit(Engine& engine, Limit limit) {
     case Limit::Timer: std::snprintf(line, sizeof line, "#setvar timer=%ld", static_cast<long>(timer_value(engine))); break;
     case Limit::Lines: std::snprintf(line, sizeof line, "#setvar lines=%d", engine.lines()); break;
     case Limit::Mem: std::snprintf(line, sizeof line, "#setvar mem=%d", engine.mem()); break;
-    case Limit::Buffer: std::snprintf(line, sizeof line, "#setvar buffer=%d", delay_buffer_size(engine)); break;
+    case Limit::Buffer: std::snprintf(line, sizeof line, "#setvar buffer=%d", engine.hooks().delay_buffer_size()); break;
     case Limit::None: return;
   }
   engine.set_show_buffer(line);
@@ -72,7 +71,7 @@ void set_limit(Engine& engine, Limit limit, std::int32_t v) {
         engine.print_message("#setvar: mem=%d%s\r\n", engine.mem(), engine.mem() == 0 ? " (unlimited)" : "");
       break;
     case Limit::Buffer:
-      set_buffer_size(engine, v);
+      engine.hooks().set_delay_buffer_size(v);
       break;
     case Limit::None:
       break;

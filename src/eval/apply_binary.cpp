@@ -7,7 +7,7 @@
 
 #include "defs/engine_error.h"
 #include "defs/variables.h"
-#include "engine/engine.h"
+#include "eval/eval_host.h"
 #include "eval/evaluator.h"
 #include "eval/string_cutting.h"
 
@@ -63,8 +63,8 @@ int compare_bytes(std::string_view a, std::string_view b) {
 
 // --- Operand helpers -------------------------------------------------------------------------
 
-std::int32_t* Evaluator::number_slot(const Operand& operand) { return engine_->variables().number_at(operand.number); }
-DynString* Evaluator::text_slot(const Operand& operand) { return engine_->variables().text_at(operand.number); }
+std::int32_t* Evaluator::number_slot(const Operand& operand) { return host_->variables().number_at(operand.number); }
+DynString* Evaluator::text_slot(const Operand& operand) { return host_->variables().text_at(operand.number); }
 
 void Evaluator::dereference_number(Operand& operand) {
   if (operand.kind != OperandKind::NumberVariable) return;
@@ -211,7 +211,7 @@ bool Evaluator::apply_cutting(OpCode code, Operand& left, Operand& right) {
   dereference_number(right);
   if (!is_texty(left) || right.kind != OperandKind::Number) return fail(kErrorSyntax);
   if (right.number < 1) return fail(kErrorOutOfRange);
-  std::string_view part = cut_text(code, text_of(left), right.number, engine_->delimiters().current());
+  std::string_view part = cut_text(code, text_of(left), right.number, host_->word_delimiters());
   // The part may lie inside left's own string: copy it out before assigning.
   std::string copy(part);
   return set_string(left, copy);

@@ -7,7 +7,7 @@
 #include "defs/attributes.h"
 #include "defs/engine_error.h"
 #include "defs/variables.h"
-#include "engine/engine.h"
+#include "eval/eval_host.h"
 #include "eval/evaluator.h"
 #include "eval/string_cutting.h"
 
@@ -22,8 +22,7 @@ constexpr std::int32_t kRandomMax = 2147483647;
 bool Evaluator::draw_random(std::int32_t n, std::int32_t& out) {
   if (n <= 0) return fail(kErrorOutOfRange);
   if (!random_seeded_) {
-    random_.seed(static_cast<std::uint32_t>(engine_->platform().tick_milliseconds()) ^
-                 static_cast<std::uint32_t>(engine_->platform().now_seconds()));
+    random_.seed(host_->random_seed());
     random_seeded_ = true;
   }
   // Uniform: values from the top partial bucket are drawn again.
@@ -104,7 +103,7 @@ bool Evaluator::apply_unary(OpCode code) {
       if (o.kind == OperandKind::Number) return fail(kErrorSyntax);
       std::string_view s = text_of(o);
       std::int32_t value = code == OpCode::Length ? static_cast<std::int32_t>(s.size())
-                                                  : count_words(s, engine_->delimiters().current());
+                                                  : count_words(s, host_->word_delimiters());
       o.kind = OperandKind::Number;
       o.number = value;
       return true;
@@ -114,7 +113,7 @@ bool Evaluator::apply_unary(OpCode code) {
       if (o.kind == OperandKind::Number) return fail(kErrorStringExpected);
       std::string text(text_of(o));
       std::string start;
-      if (!attribute_start_sequence(*engine_, text.data(), start)) return fail(kErrorBadAttribute);
+      if (!attribute_start_sequence(text.data(), start)) return fail(kErrorBadAttribute);
       return set_string(o, start);
     }
     default:

@@ -14,33 +14,33 @@
 
 namespace zelbar {
 
-class Engine;
+class EvalHost;
 
 enum EvalResult : int { kEvalFailed = 0, kEvalNumber = 1, kEvalString = 2 };
 
 // A number result becomes its decimal text; a string result replaces result
 // (one that is empty or starts with a zero byte clears it).
-int evaluate_to_string(Engine& engine, DynString& result, const char*& cursor);
+int evaluate_to_string(EvalHost& host, DynString& result, const char*& cursor);
 // A number result is stored; a string result stores nothing.
-int evaluate_to_number(Engine& engine, std::int32_t& result, const char*& cursor);
+int evaluate_to_number(EvalHost& host, std::int32_t& result, const char*& cursor);
 // For the effects alone.
-int evaluate_only(Engine& engine, const char*& cursor);
+int evaluate_only(EvalHost& host, const char*& cursor);
 
-inline int evaluate_to_string(Engine& engine, DynString& result, char*& cursor) {
+inline int evaluate_to_string(EvalHost& host, DynString& result, char*& cursor) {
   const char* c = cursor;
-  int r = evaluate_to_string(engine, result, c);
+  int r = evaluate_to_string(host, result, c);
   cursor = const_cast<char*>(c);
   return r;
 }
-inline int evaluate_to_number(Engine& engine, std::int32_t& result, char*& cursor) {
+inline int evaluate_to_number(EvalHost& host, std::int32_t& result, char*& cursor) {
   const char* c = cursor;
-  int r = evaluate_to_number(engine, result, c);
+  int r = evaluate_to_number(host, result, c);
   cursor = const_cast<char*>(c);
   return r;
 }
-inline int evaluate_only(Engine& engine, char*& cursor) {
+inline int evaluate_only(EvalHost& host, char*& cursor) {
   const char* c = cursor;
-  int r = evaluate_only(engine, c);
+  int r = evaluate_only(host, c);
   cursor = const_cast<char*>(c);
   return r;
 }
@@ -49,6 +49,6 @@ inline int evaluate_only(Engine& engine, char*& cursor) {
 // expression must give a number (else error 18) and be followed by ")"
 // (else error 10). On success the cursor is past the ")". The error is left
 // in engine_error for the command to print after its own prefix.
-bool evaluate_number_in_parens(Engine& engine, char*& cursor, std::int32_t& value);
+bool evaluate_number_in_parens(EvalHost& host, char*& cursor, std::int32_t& value);
 
 }  // namespace zelbar

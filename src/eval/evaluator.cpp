@@ -9,9 +9,8 @@
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
 #include "defs/variables.h"
-#include "engine/engine.h"
+#include "eval/eval_host.h"
 #include "eval/evaluate.h"
-#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -125,10 +124,10 @@ bool Evaluator::read_variable_name() {
 bool Evaluator::named_variable(std::string_view name, bool numeric, std::int32_t& index) {
   VariableKind kind = numeric ? VariableKind::Number : VariableKind::Text;
   bool created = false;
-  Variables::Node* node = engine_->variables().find_or_create(name, kind, created);
+  Variables::Node* node = host_->variables().find_or_create(name, kind, created);
   if (!node) return false;
-  if (created && engine_->option(kOptionInfo))
-    engine_->print_message("#new variable: %c%.*s\n", variable_sigil(kind), static_cast<int>(name.size()),
+  if (created && host_->announce_new_variables())
+    host_->print_message("#new variable: %c%.*s\n", variable_sigil(kind), static_cast<int>(name.size()),
                            name.data());
   index = node->payload.index;
   return true;
@@ -137,18 +136,16 @@ bool Evaluator::named_variable(std::string_view name, bool numeric, std::int32_t
 bool Evaluator::read_word_operand() {
   Operand* o = nullptr;
   if (std::strncmp(p_, "timer", 5) == 0) {
-    engine_->refresh_engine_now();
     if (!(o = push_operand())) return false;
     o->kind = OperandKind::Number;
-    o->number = static_cast<std::int32_t>(static_cast<std::uint32_t>(engine_->engine_now()) -
-                                          static_cast<std::uint32_t>(engine_->timer_base()));
+    o->number = host_->timer_seconds();
     p_ += 5;
     return true;
   }
   if (std::strncmp(p_, "map", 3) == 0) {
     if (!(o = push_operand())) return false;
     p_ += 3;
-    return set_string(*o, map_text(*engine_));
+    return set_string(*o, host_->map_text());
   }
   if (std::strncmp(p_, "noattr", 6) == 0) {
     if (!(o = push_operand())) return false;
@@ -251,14 +248,14 @@ bool Evaluator::apply(const OperatorDef& op) {
 
 // --- One evaluation ------------------------------------------------------------------------
 
-int Evaluator::evaluate(Engine& engine, const char*& cursor) {
-  engine_ = &engine;
+int Evaluator::evaluate(EvalHost& host, const char*& cursor) {
+  host_ = &host;
   busy_ = true;
   context_.engine_error = kErrorNone;
   operator_count_ = 0;
   operand_count_ = 0;
   depth_ = 0;
-  separator_ = engine.separator();
+  separator_ = host.separator();
   p_ = cursor;
   bool ok = parse();
   cursor = p_;
@@ -288,37 +285,37 @@ int Evaluator::evaluate(Engine& engine, const char*& cursor) {
 
 namespace {
 
-void report_outcome(Engine& engine, int kind, const Operand* result) {
+void report_outcome(EvalHost& host, int kind, const Operand* result) {
   if (kind == kEvalFailed) {
-    engine.screen_print("#result not available\n");
+    host.screen_print("#result not available\n");
   } else if (kind == kEvalNumber) {
-    engine.print_message("#result: %ld\r\n", static_cast<long>(result->number));
+    host.print_message("#result: %ld\r\n", static_cast<long>(result->number));
   } else if (result->text.length() == 0 || result->text.c_str()[0] == 0) {
-    engine.screen_print("#result empty\n");
+    host.screen_print("#result empty\n");
   } else {
-    engine.print_message("#result: %s\n", result->text.c_str());
+    host.print_message("#result: %s\n", result->text.c_str());
   }
 }
 
-// Runs one evaluation on the engine's evaluator, or on a fresh one if it is busy.
+// Runs one evaluation on the host's evaluator, or on a fresh one if it is busy.
 template <typename Take>
-int run_evaluation(Engine& engine, const char*& cursor, Take take) {
-  Evaluator* evaluator = &engine.evaluator();
+int run_evaluation(EvalHost& host, const char*& cursor, Take take) {
+  Evaluator* evaluator = &host.evaluator();
   std::unique_ptr<Evaluator> spare;
   if (evaluator->busy()) {
-    spare = std::make_unique<Evaluator>(engine.strings());
+    spare = std::make_unique<Evaluator>(host.strings());
     evaluator = spare.get();
   }
-  int kind = evaluator->evaluate(engine, cursor);
-  if (engine.option(kOptionDebug)) report_outcome(engine, kind, kind ? &evaluator->result() : nullptr);
+  int kind = evaluator->evaluate(host, cursor);
+  if (host.show_results()) report_outcome(host, kind, kind ? &evaluator->result() : nullptr);
   if (kind != kEvalFailed) take(kind, evaluator->result());
   return kind;
 }
 
 }  // namespace
 
-int evaluate_to_string(Engine& engine, DynString& result, const char*& cursor) {
-  return run_evaluation(engine, cursor, [&](int kind, Operand& value) {
+int evaluate_to_string(EvalHost& host, DynString& result, const char*& cursor) {
+  return run_evaluation(host, cursor, [&](int kind, Operand& value) {
     if (kind == kEvalNumber) {
       char digits[16];
       int n = std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(value.number));
@@ -331,27 +328,27 @@ int evaluate_to_string(Engine& engine, DynString& result, const char*& cursor) {
   });
 }
 
-int evaluate_to_number(Engine& engine, std::int32_t& result, const char*& cursor) {
-  return run_evaluation(engine, cursor, [&](int kind, Operand& value) {
+int evaluate_to_number(EvalHost& host, std::int32_t& result, const char*& cursor) {
+  return run_evaluation(host, cursor, [&](int kind, Operand& value) {
     if (kind == kEvalNumber) result = value.number;
   });
 }
 
-int evaluate_only(Engine& engine, const char*& cursor) {
-  return run_evaluation(engine, cursor, [](int, Operand&) {});
+int evaluate_only(EvalHost& host, const char*& cursor) {
+  return run_evaluation(host, cursor, [](int, Operand&) {});
 }
 
-bool evaluate_number_in_parens(Engine& engine, char*& cursor, std::int32_t& value) {
+bool evaluate_number_in_parens(EvalHost& host, char*& cursor, std::int32_t& value) {
   char* p = cursor + 1;
-  int kind = evaluate_to_number(engine, value, p);
+  int kind = evaluate_to_number(host, value, p);
   cursor = p;
   if (kind == kEvalFailed) return false;
   if (kind != kEvalNumber) {
-    engine.engine_error() = kErrorNumericExpected;
+    host.strings().engine_error = kErrorNumericExpected;
     return false;
   }
   if (*p != ')') {
-    engine.engine_error() = kErrorMissingRightParen;
+    host.strings().engine_error = kErrorMissingRightParen;
     return false;
   }
   cursor = p + 1;

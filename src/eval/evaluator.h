@@ -14,7 +14,7 @@
 
 namespace zelbar {
 
-class Engine;
+class EvalHost;
 class Variables;
 
 enum class OperandKind : std::uint8_t { Number, String, NumberVariable, TextVariable };
@@ -37,7 +37,7 @@ class Evaluator {
 
   // One evaluation: kEvalFailed, kEvalNumber or kEvalString. The cursor is
   // moved to where it stopped. On success result() is a Number or String.
-  int evaluate(Engine& engine, const char*& cursor);
+  int evaluate(EvalHost& host, const char*& cursor);
   Operand& result() { return operands_[0]; }
   bool busy() const { return busy_; }
 
@@ -82,7 +82,7 @@ class Evaluator {
   bool repeat_text(DynString& target, std::string_view text, std::int32_t n);
 
   DynContext& context_;
-  Engine* engine_ = nullptr;
+  EvalHost* host_ = nullptr;
   const char* p_ = nullptr;
   int depth_ = 0;
   char separator_ = '|';

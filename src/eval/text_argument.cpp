@@ -5,30 +5,30 @@
 
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
-#include "engine/engine.h"
+#include "eval/eval_host.h"
 #include "eval/evaluate.h"
 
 namespace zelbar {
 
 namespace {
 
-bool fail_argument(Engine& engine, const char* command, int code) {
-  if (code != kErrorNone) engine.engine_error() = code;
-  engine.report_command_error(command);
+bool fail_argument(EvalHost& host, const char* command, int code) {
+  if (code != kErrorNone) host.strings().engine_error = code;
+  host.report_command_error(command);
   return false;
 }
 
 // One part of the line range: a number, or `empty_value` when the part is empty.
-bool read_range_part(Engine& engine, char*& cursor, std::int32_t empty_value, bool empty_here,
+bool read_range_part(EvalHost& host, char*& cursor, std::int32_t empty_value, bool empty_here,
                      std::int32_t& value) {
   if (empty_here) {
     value = empty_value;
     return true;
   }
-  int kind = evaluate_to_number(engine, value, cursor);
+  int kind = evaluate_to_number(host, value, cursor);
   if (kind == kEvalFailed) return false;
   if (kind != kEvalNumber) {
-    engine.engine_error() = kErrorNumericExpected;
+    host.strings().engine_error = kErrorNumericExpected;
     return false;
   }
   return true;
@@ -36,7 +36,7 @@ bool read_range_part(Engine& engine, char*& cursor, std::int32_t empty_value, bo
 
 }  // namespace
 
-bool read_text_argument(Engine& engine, char* argument, DynString& result, const char* command,
+bool read_text_argument(EvalHost& host, char* argument, DynString& result, const char* command,
                         bool numbers_allowed, TextArgument& out) {
   out = TextArgument{};
   char* text = argument;
@@ -51,40 +51,40 @@ bool read_text_argument(Engine& engine, char* argument, DynString& result, const
     return true;
   }
   char* cursor = p + 1;
-  int kind = evaluate_to_string(engine, result, cursor);
-  if (kind == kEvalFailed) return fail_argument(engine, command, kErrorNone);
-  if (kind == kEvalNumber && !numbers_allowed) return fail_argument(engine, command, kErrorStringExpected);
-  char separator = engine.separator();
+  int kind = evaluate_to_string(host, result, cursor);
+  if (kind == kEvalFailed) return fail_argument(host, command, kErrorNone);
+  if (kind == kEvalNumber && !numbers_allowed) return fail_argument(host, command, kErrorStringExpected);
+  char separator = host.separator();
   if (*cursor == separator) {
     ++cursor;
     bool empty_start = *cursor == separator || *cursor == ')';
-    if (!read_range_part(engine, cursor, 1, empty_start, out.start)) return fail_argument(engine, command, kErrorNone);
+    if (!read_range_part(host, cursor, 1, empty_start, out.start)) return fail_argument(host, command, kErrorNone);
     if (*cursor == separator) {
       ++cursor;
       bool empty_end = *cursor == ')';
-      if (!read_range_part(engine, cursor, std::numeric_limits<std::int32_t>::max(), empty_end, out.end))
-        return fail_argument(engine, command, kErrorNone);
+      if (!read_range_part(host, cursor, std::numeric_limits<std::int32_t>::max(), empty_end, out.end))
+        return fail_argument(host, command, kErrorNone);
     }
   }
-  if (*cursor != ')') return fail_argument(engine, command, kErrorMissingRightParen);
+  if (*cursor != ')') return fail_argument(host, command, kErrorMissingRightParen);
   if (out.end != 0 && out.start == 0) out.start = 1;
   out.text = result.c_str();
   return true;
 }
 
-const char* read_simple_argument(Engine& engine, char* argument, DynString& result, const char* command) {
+const char* read_simple_argument(EvalHost& host, char* argument, DynString& result, const char* command) {
   char* p = skip_space_chars(argument);
   if (*p != '(') {
     unescape_text(argument);
     return argument;
   }
   char* cursor = p + 1;
-  if (evaluate_to_string(engine, result, cursor) == kEvalFailed) {
-    fail_argument(engine, command, kErrorNone);
+  if (evaluate_to_string(host, result, cursor) == kEvalFailed) {
+    fail_argument(host, command, kErrorNone);
     return nullptr;
   }
   if (*cursor != ')') {
-    fail_argument(engine, command, kErrorMissingRightParen);
+    fail_argument(host, command, kErrorMissingRightParen);
     return nullptr;
   }
   return result.c_str();

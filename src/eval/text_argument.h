@@ -13,7 +13,7 @@
 
 namespace zelbar {
 
-class Engine;
+class EvalHost;
 
 struct TextArgument {
   const char* text = nullptr;  // the argument; never null after success
@@ -27,13 +27,13 @@ struct TextArgument {
 // expression's string lands in result and text points into it; a number
 // result is its decimal text when numbers are allowed, else error 19. On
 // failure prints "#<command>: " and the error, and returns false.
-bool read_text_argument(Engine& engine, char* argument, DynString& result, const char* command,
+bool read_text_argument(EvalHost& host, char* argument, DynString& result, const char* command,
                         bool numbers_allowed, TextArgument& out);
 
 // "{text|(expr)}": the text (unescaped in place, leading spaces kept) or the
 // expression's string. On failure prints "#<command>: " and the error, and
 // returns nullptr.
-const char* read_simple_argument(Engine& engine, char* argument, DynString& result, const char* command);
+const char* read_simple_argument(EvalHost& host, char* argument, DynString& result, const char* command);
 
 // The lines of a file ("<") or of a program's output ("!", run through
 // /bin/sh), each at most 4095 bytes with its line feed; a CR LF reads as LF.

@@ -40,7 +40,7 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
       translator_(session_->config(), *this, key_translations(session_->config())),
       scrollbar_(Qt::Vertical, this),
       clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
-  session_->engine().edit_sessions().set_default_launcher(&editor_);
+  session_->client().edit_sessions().set_default_launcher(&editor_);
   setWindowTitle(QStringLiteral("ZELBAR"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -93,7 +93,7 @@ void MainWindow::apply_new_settings() {
   settings_just_changed_ = true;
   painter_.make_fonts(0);
   // For Telnet the echo negotiation chooses the discipline; raw follows the setting.
-  if (config.Protocol == kProtocolRaw) session_->engine().input().select_configured_discipline();
+  if (config.Protocol == kProtocolRaw) session_->client().input().select_configured_discipline();
   painter_.colours().set_defaults(palette_from_settings(config));
   apply_window_style();
   session_->terminal().terminal_resize(config.TermHeight, config.TermWidth, config.ScrollbackLines);

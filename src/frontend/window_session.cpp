@@ -15,14 +15,14 @@ WindowSession::WindowSession(Platform& platform, SessionConfig config, SessionEv
       terminal_(platform, client_.config(), *this),
       sockets_(platform, *this) {
   client_.set_screen_sink(this);
-  engine().input().set_terminal(this);
+  client_.input().set_terminal(this);
 }
 
 // The engine outlives the back-end and the terminal: it must not reach them.
 WindowSession::~WindowSession() {
   client_.set_connection(nullptr);
   client_.set_screen_sink(nullptr);
-  engine().input().set_terminal(nullptr);
+  client_.input().set_terminal(nullptr);
 }
 
 bool WindowSession::choose_backend() {
@@ -46,7 +46,7 @@ std::optional<std::string> WindowSession::open_connection(std::string& canonical
 
 void WindowSession::start_engine() { client_.start(connected_); }
 
-void WindowSession::discipline_input(std::string_view bytes) { engine().input().discipline_input(bytes); }
+void WindowSession::discipline_input(std::string_view bytes) { client_.input().discipline_input(bytes); }
 
 void WindowSession::flush_and_refresh() {
   if (engine().screen_fill() > 0) engine().terminal_flush();

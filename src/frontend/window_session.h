@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/client.h"
-#include "engine/client_links.h"
+#include "client/client.h"
+#include "client/client_links.h"
 #include "input/input_terminal.h"
-#include "net/connection_backend.h"
-#include "net/connection_sink.h"
+#include "links/connection_backend.h"
+#include "links/connection_sink.h"
 #include "net/socket_layer.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_host.h"
+#include "links/terminal_host.h"
 
 namespace zelbar {
 

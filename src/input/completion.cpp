@@ -65,8 +65,8 @@ void replace_after_cursor(InputLine& line, int old_length, const std::string& re
 
 }  // namespace
 
-void complete_word(Engine& engine) {
-  UserInput& input = engine.input();
+void complete_word(UserInput& input) {
+  Engine& engine = input.engine();
   InputLine& line = input.line();
   CompletionState& state = input.completion();
   int cursor = line.cursor();
@@ -98,8 +98,7 @@ void complete_word(Engine& engine) {
   if (found.slot >= 0) remove_duplicates(input.words(), found.slot);
 }
 
-void complete_line(Engine& engine) {
-  UserInput& input = engine.input();
+void complete_line(UserInput& input) {
   InputLine& line = input.line();
   CompletionState& state = input.completion();
   const HistoryRing& history = input.history();

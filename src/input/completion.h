@@ -7,6 +7,7 @@
 namespace zelbar {
 
 class Engine;
+class UserInput;
 
 struct CompletionState {
   // Word completion: the characters the last press supplied (0 when it found
@@ -20,7 +21,7 @@ struct CompletionState {
   int line_completion_start = 0;
 };
 
-void complete_word(Engine& engine);
-void complete_line(Engine& engine);
+void complete_word(UserInput& input);
+void complete_line(UserInput& input);
 
 }  // namespace zelbar

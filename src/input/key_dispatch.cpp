@@ -10,9 +10,9 @@
 
 namespace zelbar {
 
-void dispatch_key_sequence(Engine& engine, std::string_view keystroke) {
+void dispatch_key_sequence(UserInput& input, std::string_view keystroke) {
   if (keystroke.size() == 1 && keystroke[0] >= 0x20 && keystroke[0] <= 0x7E) return;
-  KeyBindings& bindings = engine.input().bindings();
+  KeyBindings& bindings = input.bindings();
   KeyBinding* binding = bindings.first_extending(keystroke);
   if (!binding) {
     bindings.set_last_function(kNoFunction);
@@ -22,7 +22,7 @@ void dispatch_key_sequence(Engine& engine, std::string_view keystroke) {
   // The command may change the bindings: run copies.
   int function = binding->function;
   std::optional<std::string> text = binding->text;
-  call_binding_function(engine, function, text);
+  call_binding_function(input, function, text);
   // Only now, so that the function still saw the previous key's function.
   bindings.set_last_function(function);
 }

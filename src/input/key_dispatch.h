@@ -6,10 +6,11 @@
 namespace zelbar {
 
 class Engine;
+class UserInput;
 
 // Runs the binding whose sequence is exactly the keystroke. A keystroke that
 // only begins a longer sequence runs nothing; one that begins none forgets
 // the last function. One printable byte is never a key.
-void dispatch_key_sequence(Engine& engine, std::string_view keystroke);
+void dispatch_key_sequence(UserInput& input, std::string_view keystroke);
 
 }  // namespace zelbar

@@ -26,22 +26,22 @@ std::string_view editing_function_name(int function) {
   return kEditingFunctionNames[static_cast<std::size_t>(function) - 1];
 }
 
-void call_binding_function(Engine& engine, int function, const std::optional<std::string>& text) {
+void call_binding_function(UserInput& input, int function, const std::optional<std::string>& text) {
   switch (function) {
-    case kRunBoundCommand: run_bound_command(engine, text ? *text : std::string()); break;
-    case kEnterLine: enter_line(engine); break;
-    case kCompleteWord: complete_word(engine); break;
-    case kCompleteLine: complete_line(engine); break;
-    case kPrevLine: prev_line(engine); break;
-    case kNextLine: next_line(engine); break;
-    case kToHistory: to_history(engine, text); break;
-    case kClearLine: clear_line(engine); break;
+    case kRunBoundCommand: run_bound_command(input, text ? *text : std::string()); break;
+    case kEnterLine: enter_line(input); break;
+    case kCompleteWord: complete_word(input); break;
+    case kCompleteLine: complete_line(input); break;
+    case kPrevLine: prev_line(input); break;
+    case kNextLine: next_line(input); break;
+    case kToHistory: to_history(input, text); break;
+    case kClearLine: clear_line(input); break;
     default: break;
   }
 }
 
-void run_bound_command(Engine& engine, std::string_view command) {
-  UserInput& input = engine.input();
+void run_bound_command(UserInput& input, std::string_view command) {
+  Engine& engine = input.engine();
   input.line().hide();
   if (engine.option(kOptionKeyecho)) {
     engine.screen_write(input.highlight_on());
@@ -57,12 +57,12 @@ void run_bound_command(Engine& engine, std::string_view command) {
   engine.history_depth() = 0;
 }
 
-void enter_line(Engine& engine) {
-  UserInput& input = engine.input();
+void enter_line(UserInput& input) {
+  Engine& engine = input.engine();
   HistoryRing& history = input.history();
   InputLine& line = input.line();
   const auto& newest = history.slot(history.slot_before_next(1));
-  if (!newest || (line.length() >= 2 && *newest != line.text())) history_store(engine, line.text());
+  if (!newest || (line.length() >= 2 && *newest != line.text())) history_store(input, line.text());
   history.set_browse(history.next());
   engine.history_depth() = 0;
   line.hide();
@@ -73,8 +73,7 @@ namespace {
 
 // Keeps the line being edited in the slot being left, so that coming back
 // finds it (an unfinished line, or an entry edited while browsing).
-void browse_to(Engine& engine, int target) {
-  UserInput& input = engine.input();
+void browse_to(UserInput& input, int target) {
   HistoryRing& history = input.history();
   const auto& entry = history.slot(target);
   if (!entry) return;
@@ -87,16 +86,15 @@ void browse_to(Engine& engine, int target) {
 
 }  // namespace
 
-void prev_line(Engine& engine) { browse_to(engine, HistoryRing::wrap(engine.input().history().browse() - 1)); }
+void prev_line(UserInput& input) { browse_to(input, HistoryRing::wrap(input.history().browse() - 1)); }
 
-void next_line(Engine& engine) { browse_to(engine, HistoryRing::wrap(engine.input().history().browse() + 1)); }
+void next_line(UserInput& input) { browse_to(input, HistoryRing::wrap(input.history().browse() + 1)); }
 
-void to_history(Engine& engine, const std::optional<std::string>& argument) {
-  if (argument) history_enter(engine, *argument);
+void to_history(UserInput& input, const std::optional<std::string>& argument) {
+  if (argument) history_enter(input, *argument);
 }
 
-void clear_line(Engine& engine) {
-  UserInput& input = engine.input();
+void clear_line(UserInput& input) {
   if (input.line().length() == 0) return;
   input.line().hide();
   input.line().clear();

@@ -10,6 +10,7 @@
 namespace zelbar {
 
 class Engine;
+class UserInput;
 
 // Numbered from 1 in this order; the numbers are how bindings refer to them,
 // so the order matters.
@@ -40,13 +41,13 @@ std::string_view editing_function_name(int function);
 
 // Runs a binding's function: kRunBoundCommand (0) with the command, or an
 // editing function with its argument.
-void call_binding_function(Engine& engine, int function, const std::optional<std::string>& text);
+void call_binding_function(UserInput& input, int function, const std::optional<std::string>& text);
 
-void run_bound_command(Engine& engine, std::string_view command);
-void enter_line(Engine& engine);
-void prev_line(Engine& engine);
-void next_line(Engine& engine);
-void to_history(Engine& engine, const std::optional<std::string>& argument);
-void clear_line(Engine& engine);
+void run_bound_command(UserInput& input, std::string_view command);
+void enter_line(UserInput& input);
+void prev_line(UserInput& input);
+void next_line(UserInput& input);
+void to_history(UserInput& input, const std::optional<std::string>& argument);
+void clear_line(UserInput& input);
 
 }  // namespace zelbar

@@ -5,11 +5,10 @@
 #include "engine/parser.h"
 #include "input/history.h"
 #include "input/input_line.h"
-#include "defs/key_binding_commands.h"
+#include "input/key_binding_commands.h"
 #include "input/key_dispatch.h"
 #include "input/user_input.h"
-#include "logs/logs.h"
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 
 namespace zelbar {
 
@@ -39,7 +38,7 @@ LocalDiscipline::LocalDiscipline(Engine& engine, UserInput& input)
 void LocalDiscipline::discipline_input(const char* bytes, int count) {
   if (count <= 0) return;
   if (input_.bindings().capture() != KeyCapture::None) {
-    capture_key(engine_, std::string_view(bytes, static_cast<std::size_t>(count)));
+    capture_key(input_, std::string_view(bytes, static_cast<std::size_t>(count)));
     return;
   }
   refused_ = false;
@@ -57,7 +56,7 @@ void LocalDiscipline::discipline_input(const char* bytes, int count) {
 
 void LocalDiscipline::dispatch(std::string_view keystroke) {
   line_.sync_screen();
-  dispatch_key_sequence(engine_, keystroke);
+  dispatch_key_sequence(input_, keystroke);
 }
 
 void LocalDiscipline::escape_sequence(const char* bytes, int count) {
@@ -252,7 +251,7 @@ void LocalDiscipline::suspend() {
 
 void LocalDiscipline::submit_line() {
   if (line_.length() == 0) {
-    record_typed_line(engine_, "");
+    engine_.hooks().record_typed_line("");
     engine_.screen_write("\r\n", 2);
     engine_.connection().send("\n", 1);
     return;
@@ -267,7 +266,7 @@ void LocalDiscipline::submit_line() {
   engine_.screen_write("\r\n", 2);
   input_.begin_typed_line();
   run_typed_line(engine_, text.data(), as_typed);
-  history_enter(engine_, for_history);
+  history_enter(input_, for_history);
   show_prompt(engine_);
   input_.end_typed_line();
 }

@@ -1,6 +1,6 @@
 // Everything between the keyboard and the engine: the input line and its two
 // disciplines, the history, the completion words and the key bindings. The
-// engine owns one and reaches it through Engine::input().
+// client owns one beside its engine.
 #pragma once
 
 #include <optional>
@@ -26,6 +26,7 @@ class UserInput : public InputLineHooks {
   UserInput(const UserInput&) = delete;
   UserInput& operator=(const UserInput&) = delete;
 
+  Engine& engine() { return engine_; }
   // The terminal the input line moves the cursor on; none: moves are dropped.
   void set_terminal(InputTerminal* terminal);
 

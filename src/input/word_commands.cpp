@@ -4,7 +4,7 @@
 
 #include "defs/dyn_string.h"
 #include "defs/text_utils.h"
-#include "engine/commands.h"
+#include "input/input_commands.h"
 #include "engine/engine.h"
 #include "eval/text_argument.h"
 #include "input/history.h"
@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kMaxWord = 4095;
 }  // namespace
 
-void command_add(Engine& engine, char* argument) {
+void command_add(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   DynString result(engine.strings());
   const char* text = read_simple_argument(engine, argument, result, "add");
   if (!text) return;
@@ -27,18 +28,19 @@ void command_add(Engine& engine, char* argument) {
   while (*skip_space_chars(text)) {
     text = next_word(word.data(), word.size(), text, delimiters, separator);
     std::size_t length = std::strlen(word.c_str());
-    if (length > 2) engine.input().words().add(std::string_view(word.data(), length));
+    if (length > 2) input.words().add(std::string_view(word.data(), length));
     // A separator (unescaped by the argument reader) ends a word without
     // being passed; step over it so that the split goes on.
     if (separator_delimits && *text == separator) ++text;
   }
 }
 
-void command_put(Engine& engine, char* argument) {
+void command_put(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   DynString result(engine.strings());
   const char* text = read_simple_argument(engine, argument, result, "put");
   if (!text || !*text) return;
-  history_store(engine, text);
+  history_store(input, text);
 }
 
 }  // namespace zelbar

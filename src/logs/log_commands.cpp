@@ -3,7 +3,7 @@
 #include <string>
 
 #include "defs/text_utils.h"
-#include "engine/commands.h"
+#include "logs/log_commands.h"
 #include "engine/engine.h"
 #include "logs/logs.h"
 
@@ -29,18 +29,20 @@ constexpr LogMessages kRecordMessages = {
     "#record to what file?\r\n", "#end of record to file.\r\n", "#record already active.\r\n",
     "#record to `%s' active, `#record' ends.\r\n"};
 
-void end_log(Engine& engine, LogFile& file, const LogMessages& messages, bool flush_ring) {
+void end_log(Logs& logs, LogFile& file, const LogMessages& messages, bool flush_ring) {
+  Engine& engine = logs.engine();
   if (!file.is_open()) {
     engine.screen_print(messages.what_file);
     return;
   }
-  if (flush_ring) engine.logs().screen().flush_delay_ring();
+  if (flush_ring) logs.screen().flush_delay_ring();
   file.close();
   if (engine.option(kOptionInfo)) engine.screen_print(messages.ended);
 }
 
 // True when the file was opened.
-bool start_log(Engine& engine, LogFile& file, const LogMessages& messages, const char* name) {
+bool start_log(Logs& logs, LogFile& file, const LogMessages& messages, const char* name) {
+  Engine& engine = logs.engine();
   if (file.is_open()) {
     engine.screen_print(messages.already_active);
     return false;
@@ -56,33 +58,33 @@ bool start_log(Engine& engine, LogFile& file, const LogMessages& messages, const
 
 }  // namespace
 
-void command_capture(Engine& engine, char* argument) {
-  LogFile& file = engine.logs().screen().capture();
+void command_capture(Logs& logs, char* argument) {
+  LogFile& file = logs.screen().capture();
   // Only an argument that is empty to its first byte ends the capture.
   if (!*argument) {
-    end_log(engine, file, kCaptureMessages, true);
+    end_log(logs, file, kCaptureMessages, true);
     return;
   }
-  start_log(engine, file, kCaptureMessages, skip_space_chars(argument));
+  start_log(logs, file, kCaptureMessages, skip_space_chars(argument));
 }
 
-void command_movie(Engine& engine, char* argument) {
-  ScreenLogs& logs = engine.logs().screen();
+void command_movie(Logs& logs, char* argument) {
+  ScreenLogs& screen = logs.screen();
   char* name = skip_space_chars(argument);
   if (!*name) {
-    end_log(engine, logs.movie(), kMovieMessages, true);
+    end_log(logs, screen.movie(), kMovieMessages, true);
     return;
   }
-  if (start_log(engine, logs.movie(), kMovieMessages, name)) logs.start_movie_clock();
+  if (start_log(logs, screen.movie(), kMovieMessages, name)) screen.start_movie_clock();
 }
 
-void command_record(Engine& engine, char* argument) {
+void command_record(Logs& logs, char* argument) {
   char* name = skip_space_chars(argument);
   if (!*name) {
-    end_log(engine, engine.logs().screen().record(), kRecordMessages, false);
+    end_log(logs, logs.screen().record(), kRecordMessages, false);
     return;
   }
-  start_log(engine, engine.logs().screen().record(), kRecordMessages, name);
+  start_log(logs, logs.screen().record(), kRecordMessages, name);
 }
 
 }  // namespace zelbar

@@ -4,13 +4,13 @@
 
 namespace zelbar {
 
-void finish_logs(Engine& engine) { engine.logs().screen().finish(); }
+void finish_logs(Logs& logs) { logs.screen().finish(); }
 
-std::string map_text(Engine& engine) { return engine.logs().automap().map_text(); }
+std::string map_text(Logs& logs) { return logs.automap().map_text(); }
 
-std::int32_t delay_buffer_size(Engine& engine) { return engine.logs().screen().buffer_size(); }
+std::int32_t delay_buffer_size(Logs& logs) { return logs.screen().buffer_size(); }
 
-void set_buffer_size(Engine& engine, std::int32_t size) { engine.logs().screen().set_buffer_size(size); }
+void set_buffer_size(Logs& logs, std::int32_t size) { logs.screen().set_buffer_size(size); }
 
 namespace {
 
@@ -43,9 +43,10 @@ std::string typed_line_as_typed(std::string_view text, char separator) {
   return line;
 }
 
-void record_typed_line(Engine& engine, const char* text) {
-  ScreenLogs& logs = engine.logs().screen();
-  if (logs.record().is_open()) logs.record_line(typed_line_as_typed(text, engine.separator()));
+void record_typed_line(Logs& logs, const char* text) {
+  Engine& engine = logs.engine();
+  ScreenLogs& screen = logs.screen();
+  if (screen.record().is_open()) screen.record_line(typed_line_as_typed(text, engine.separator()));
 }
 
 }  // namespace zelbar

@@ -1,4 +1,4 @@
-// The logs-and-automap subsystem as the engine holds it: the screen-text
+// The logs-and-automap subsystem as the client holds it: the screen-text
 // logs with their delay ring, and the automap.
 #pragma once
 
@@ -15,29 +15,31 @@ class Engine;
 
 class Logs {
  public:
-  explicit Logs(Engine& engine) : screen_(engine) {}
+  explicit Logs(Engine& engine) : engine_(engine), screen_(engine) {}
+  Engine& engine() { return engine_; }
   ScreenLogs& screen() { return screen_; }
   Automap& automap() { return automap_; }
 
  private:
+  Engine& engine_;
   ScreenLogs screen_;
   Automap automap_;
 };
 
 // Shutdown: the ring emptied into the files, then capture, record and movie closed.
-void finish_logs(Engine& engine);
+void finish_logs(Logs& logs);
 // The steps walked, oldest first: the evaluator's "map".
-std::string map_text(Engine& engine);
+std::string map_text(Logs& logs);
 
 // "#setvar buffer".
-std::int32_t delay_buffer_size(Engine& engine);
-void set_buffer_size(Engine& engine, std::int32_t size);
+std::int32_t delay_buffer_size(Logs& logs);
+void set_buffer_size(Logs& logs, std::int32_t size);
 
 // A typed line as it reaches run_typed_line, to the record log. Unless it
 // begins with "#", the Enter path doubled its backslashes from the second
 // character on, except one before the separator; the record gets the line
 // back exactly as the user typed it.
-void record_typed_line(Engine& engine, const char* text);
+void record_typed_line(Logs& logs, const char* text);
 std::string typed_line_as_typed(std::string_view text, char separator);
 
 }  // namespace zelbar

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "defs/text_utils.h"
-#include "engine/commands.h"
+#include "logs/log_commands.h"
 #include "engine/engine.h"
 #include "logs/logs.h"
 #include "logs/speedwalk.h"
@@ -21,8 +21,9 @@ std::int32_t leading_integer(const char* text) {
   return static_cast<std::int32_t>(value);
 }
 
-void list_map(Engine& engine) {
-  Automap& map = engine.logs().automap();
+void list_map(Logs& logs) {
+  Engine& engine = logs.engine();
+  Automap& map = logs.automap();
   if (map.empty()) {
     engine.screen_print("#map empty\n");
     return;
@@ -32,18 +33,18 @@ void list_map(Engine& engine) {
 
 }  // namespace
 
-void command_map(Engine& engine, char* argument) {
+void command_map(Logs& logs, char* argument) {
   char* text = skip_space_chars(argument);
   if (!*text) {
-    list_map(engine);
+    list_map(logs);
   } else if (*text == '-') {
-    map_retrace(engine, leading_integer(text + 1), false);
+    map_retrace(logs, leading_integer(text + 1), false);
   } else {
     // Anything that is not a walk is ignored without a word.
-    try_speedwalk(engine, text, true, true);
+    try_speedwalk(logs, text, true, true);
   }
 }
 
-void command_retrace(Engine& engine, char* argument) { map_retrace(engine, leading_integer(argument), true); }
+void command_retrace(Logs& logs, char* argument) { map_retrace(logs, leading_integer(argument), true); }
 
 }  // namespace zelbar

@@ -24,7 +24,8 @@ std::int32_t read_count(const char*& p) {
   return static_cast<std::int32_t>(count);
 }
 
-void send_step(Engine& engine, char letter) {
+void send_step(Logs& logs, char letter) {
+  Engine& engine = logs.engine();
   engine.connection().send(&letter, 1);
   engine.connection().send("\n", 1);
 }
@@ -39,12 +40,13 @@ bool is_walk(const char* word) {
   return true;
 }
 
-bool try_speedwalk(Engine& engine, const char* word, bool silent, bool map_only) {
+bool try_speedwalk(Logs& logs, const char* word, bool silent, bool map_only) {
+  Engine& engine = logs.engine();
   if (!map_only && !engine.option(kOptionSpeedwalk)) return false;
   if (!is_walk(word)) return false;
   // The echo follows the caller's silent flag alone, not the option echo.
   bool quiet = map_only || silent;
-  Automap& map = engine.logs().automap();
+  Automap& map = logs.automap();
   for (const char* p = word; *p;) {
     if (!quiet) {
       engine.prompt_status() = 1;
@@ -58,7 +60,7 @@ bool try_speedwalk(Engine& engine, const char* word, bool silent, bool map_only)
     char letter = *p++;
     if (!quiet) engine.screen_write(&letter, 1);
     if (!map_only)
-      for (std::int32_t i = 0; i < count; ++i) send_step(engine, letter);
+      for (std::int32_t i = 0; i < count; ++i) send_step(logs, letter);
     map.add_steps(letter, count);
     if (!quiet) engine.screen_print("] ");
   }
@@ -66,8 +68,9 @@ bool try_speedwalk(Engine& engine, const char* word, bool silent, bool map_only)
   return !map_only;
 }
 
-void map_retrace(Engine& engine, std::int32_t count, bool walk) {
-  Automap& map = engine.logs().automap();
+void map_retrace(Logs& logs, std::int32_t count, bool walk) {
+  Engine& engine = logs.engine();
+  Automap& map = logs.automap();
   if (count == 0 && !walk) {
     map.clear();
     return;
@@ -83,7 +86,7 @@ void map_retrace(Engine& engine, std::int32_t count, bool walk) {
     if (!walk) continue;
     char back = reverse_direction(letter);
     if (echo) engine.screen_write(&back, 1);
-    send_step(engine, back);
+    send_step(logs, back);
   }
   if (echo) engine.screen_print("]\n");
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "net/connection_backend.h"
-#include "net/connection_sink.h"
+#include "links/connection_backend.h"
+#include "links/connection_sink.h"
 #include "net/socket_layer.h"
 #include "settings/session_config.h"
 

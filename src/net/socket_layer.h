@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "net/connection_sink.h"
+#include "links/connection_sink.h"
 #include "net/host_address.h"
 #include "net/socket_calls.h"
 #include "platform/platform.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "net/connection_backend.h"
-#include "net/connection_sink.h"
+#include "links/connection_backend.h"
+#include "links/connection_sink.h"
 #include "net/socket_layer.h"
 #include "net/telnet_protocol.h"
 #include "settings/session_config.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 #include "net/telnet_codes.h"
 #include "net/telnet_subnegotiation.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "net/connection_sink.h"
+#include "links/connection_sink.h"
 #include "net/edit_header.h"
 #include "net/telnet_options.h"
 #include "settings/session_config.h"

@@ -13,7 +13,7 @@
 #include "settings/session_config.h"
 #include "terminal/cell.h"
 #include "terminal/char_translation.h"
-#include "terminal/terminal_host.h"
+#include "links/terminal_host.h"
 
 namespace zelbar {
 

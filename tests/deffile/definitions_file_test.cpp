@@ -82,13 +82,13 @@ TEST_F(DefinitionsFile, ARichSetOfDefinitionsRoundTripsByteForByte) {
   client->submit_line("say two words");
   client->submit_line("say three");
   screen();
-  ASSERT_EQ(save_definitions(engine()), 1) << screen();
+  ASSERT_EQ(save_definitions(engine(), input()), 1) << screen();
   std::string first = contents(dir / "defs");
 
   RecordingScreen screen2;
   auto second = fresh_client(screen2);
-  ASSERT_EQ(load_definitions(second->engine()), 1) << screen2.text;
-  ASSERT_EQ(save_definitions(second->engine()), 1);
+  ASSERT_EQ(load_definitions(second->engine(), second->input()), 1) << screen2.text;
+  ASSERT_EQ(save_definitions(second->engine(), second->input()), 1);
   EXPECT_EQ(contents(dir / "defs"), first);
 
   // The loaded definitions behave as the originals did.
@@ -120,7 +120,7 @@ TEST_F(DefinitionsFile, TheLinesComeInTheirFixedOrder) {
   type("#var @q=5");
   client->submit_line("say hello there");
   screen();
-  ASSERT_EQ(save_definitions(engine()), 1);
+  ASSERT_EQ(save_definitions(engine(), input()), 1);
   std::string text = contents(dir / "defs");
   std::vector<std::string> firsts;
   std::istringstream lines(text);
@@ -140,7 +140,7 @@ TEST_F(DefinitionsFile, TheLinesComeInTheirFixedOrder) {
 TEST_F(DefinitionsFile, WordLinesStayBelowEightyCharacters) {
   type("#option +words");
   for (int i = 0; i < 20; ++i) type("#add w" + std::string(1, static_cast<char>('a' + i)) + "xyz");
-  ASSERT_EQ(save_definitions(engine()), 1);
+  ASSERT_EQ(save_definitions(engine(), input()), 1);
   std::istringstream lines(contents(dir / "defs"));
   int add_lines = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -170,7 +170,7 @@ TEST_F(DefinitionsFile, AFileWithoutAVersionGetsTheCompatibilityDefinitions) {
 TEST_F(DefinitionsFile, AMissingFinalLineBreakIsReportedAndThatLineNotRun) {
   write("defs", "#savefile-version 6\n#alias a=1\n#alias b=2");
   screen();
-  EXPECT_EQ(load_definitions(engine()), 1);
+  EXPECT_EQ(load_definitions(engine(), input()), 1);
   EXPECT_EQ(screen(), "#error: missing newline at end of file `" + (dir / "defs").string() + "'\r\n");
   EXPECT_NE(engine().aliases().table().find("a"), nullptr);
   EXPECT_EQ(engine().aliases().table().find("b"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(DefinitionsFile, AMissingFinalLineBreakIsReportedAndThatLineNotRun) {
 TEST_F(DefinitionsFile, AFailingLineReportsItsErrorAndTheNextLineStillLoads) {
   write("defs", "#savefile-version 6\n#(1+)\n#alias a=1\r\n#option +info\n");
   screen();
-  EXPECT_EQ(load_definitions(engine()), 1);
+  EXPECT_EQ(load_definitions(engine(), input()), 1);
   EXPECT_NE(screen().find("#error: "), std::string::npos);
   EXPECT_NE(engine().aliases().table().find("a"), nullptr);
 }
@@ -191,14 +191,14 @@ TEST_F(DefinitionsFile, AnErrorOnTheLastLineFailsTheLoadAndFallsBackToDefaultBin
   type("#load");
   std::string out = screen();
   EXPECT_NE(out.find("#emergency loaded default settings.\r\n"), std::string::npos) << out;
-  EXPECT_EQ(engine().input().bindings().find("F9"), nullptr);
-  EXPECT_NE(engine().input().bindings().find("KP8"), nullptr);
+  EXPECT_EQ(input().bindings().find("F9"), nullptr);
+  EXPECT_NE(input().bindings().find("KP8"), nullptr);
   EXPECT_EQ(engine().mem(), 1048576);
 }
 
 TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
   type("#alias old=1");
-  ASSERT_EQ(save_definitions(engine()), 1);
+  ASSERT_EQ(save_definitions(engine(), input()), 1);
   std::string before = contents(dir / "defs");
   type("#alias new=2");
   // A file system that is full: every temporary name this process can pick
@@ -206,14 +206,14 @@ TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
   for (int r = 0; r < 128; ++r)
     fs::create_symlink("/dev/full", dir / ("tmpsav" + std::to_string(getpid()) + std::to_string(r)));
   screen();
-  EXPECT_EQ(save_definitions(engine()), -1);
+  EXPECT_EQ(save_definitions(engine(), input()), -1);
   EXPECT_NE(screen().find("#error: cannot write to temporary file `"), std::string::npos);
   EXPECT_EQ(contents(dir / "defs"), before);
 }
 
 TEST_F(DefinitionsFile, SavingAfterAnErrorIsRefused) {
   engine().engine_error() = 5;
-  EXPECT_EQ(save_definitions(engine()), -1);
+  EXPECT_EQ(save_definitions(engine(), input()), -1);
   EXPECT_EQ(screen(), "#will not save after an error!\n");
   EXPECT_FALSE(fs::exists(dir / "defs"));
 }

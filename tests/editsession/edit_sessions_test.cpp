@@ -67,7 +67,7 @@ class EditSessionsTest : public ClientFixture {
   }
   ~EditSessionsTest() override { fs::remove_all(dir); }
 
-  EditSessions& sessions() { return engine().edit_sessions(); }
+  EditSessions& sessions() { return edit_sessions(); }
   const EditSessions::Session& newest() { return sessions().sessions().front(); }
   // The program that was started last: its argument vector.
   std::vector<std::string> last_started() { return platform.programs.rbegin()->second.argv; }

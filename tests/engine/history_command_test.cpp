@@ -12,7 +12,7 @@ namespace {
 
 class HistoryCommand : public ClientFixture {
  protected:
-  void store(const char* line) { history_store(engine(), line); }
+  void store(const char* line) { history_store(input(), line); }
 };
 
 TEST_F(HistoryCommand, RunsTheLineThatManyPlacesBackWithEcho) {

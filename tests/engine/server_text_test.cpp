@@ -22,8 +22,8 @@ class ServerTextTest : public testing::ClientFixture {
   }
   // Keystrokes through the input line, as the user types them.
   void keys(std::string_view bytes) {
-    engine().input().select_local_discipline();
-    engine().input().discipline_input(bytes);
+    input().select_local_discipline();
+    input().discipline_input(bytes);
   }
   std::string prompt() { return std::string(prompt_variable(engine()).view()); }
   std::string last_line() { return std::string(last_line_variable(engine()).view()); }

@@ -113,25 +113,25 @@ TEST_F(SettingCommands, HiliteSetsTheInputHighlighting) {
   for (const Case& c : cases) {
     type(c.line);
     EXPECT_EQ(screen(), c.screen) << c.line;
-    EXPECT_EQ(engine().input().highlight_on(), c.on) << c.line;
-    EXPECT_EQ(engine().input().highlight_off(), c.off) << c.line;
+    EXPECT_EQ(input().highlight_on(), c.on) << c.line;
+    EXPECT_EQ(input().highlight_off(), c.off) << c.line;
   }
   type("#hilite purple");
   std::string out = screen();
   EXPECT_EQ(out.substr(0, 44), "#attribute syntax error.\r\n#attribute syntax:");
-  EXPECT_EQ(engine().input().highlight_on(), "\x1b[91m");  // unchanged
+  EXPECT_EQ(input().highlight_on(), "\x1b[91m");  // unchanged
   type("#option -info|#hilite purple|#hilite blue");
   EXPECT_EQ(screen(), "#attribute syntax error.\r\n");
-  EXPECT_EQ(engine().input().highlight_on(), "\x1b[34m");
+  EXPECT_EQ(input().highlight_on(), "\x1b[34m");
 }
 
 TEST_F(SettingCommands, VerbatimKeyboardLinesGoToTheServerAsTyped) {
   type("#quote on");
-  engine().input().select_local_discipline();
+  input().select_local_discipline();
   const char* lines[] = {"\\\\|x", "a\\", "say \\101|{n}"};
   for (const char* line : lines) {
-    for (const char* p = line; *p; ++p) engine().input().discipline_input(std::string_view(p, 1));
-    engine().input().discipline_input("\r");
+    for (const char* p = line; *p; ++p) input().discipline_input(std::string_view(p, 1));
+    input().discipline_input("\r");
     EXPECT_EQ(sent(), std::string(line) + "\n") << line;
   }
 }
@@ -284,8 +284,8 @@ TEST_F(SettingCommands, IdentifySetsTheEditingActionsAndRequests) {
   };
   for (const Case& c : cases) {
     type(c.line);
-    EXPECT_EQ(engine().edit_sessions().start_action(), c.start) << c.line;
-    EXPECT_EQ(engine().edit_sessions().end_action(), c.end) << c.line;
+    EXPECT_EQ(edit_sessions().start_action(), c.start) << c.line;
+    EXPECT_EQ(edit_sessions().end_action(), c.end) << c.line;
     EXPECT_EQ(screen(), "#local edit request done!\r\n");
     EXPECT_EQ(sent(), "~$#EI\n");
   }

@@ -16,7 +16,7 @@ class BuiltinEditorTest : public WindowFixture {
     config.WendleTmp = directory.string();
   }
   void offer(const std::string& message, bool view) {
-    window().session().engine().edit_sessions().start_edit_session(message, view);
+    window().session().client().edit_sessions().start_edit_session(message, view);
   }
   std::vector<EditorWindow*> editors() {
     std::vector<EditorWindow*> found;
@@ -24,7 +24,7 @@ class BuiltinEditorTest : public WindowFixture {
       if (auto* e = dynamic_cast<EditorWindow*>(w)) found.push_back(e);
     return found;
   }
-  bool sessions_done() { return window().session().engine().edit_sessions().sessions().empty(); }
+  bool sessions_done() { return window().session().client().edit_sessions().sessions().empty(); }
 };
 
 TEST_F(BuiltinEditorTest, ASavedChangeIsSentBackWhenTheWindowCloses) {
@@ -55,7 +55,7 @@ TEST_F(BuiltinEditorTest, SeveralAtOnceAndCancelClosesOne) {
   window().session().client().type_line("#cancel 1");
   ASSERT_TRUE(wait_for([&] { return editors().size() == 1; }));
   EXPECT_EQ(connection.take(), "~$#EE3\nC1\n~$#EE3\nC1\n");
-  EXPECT_EQ(window().session().engine().edit_sessions().sessions().size(), 1u);
+  EXPECT_EQ(window().session().client().edit_sessions().sessions().size(), 1u);
 }
 
 TEST_F(BuiltinEditorTest, TheViewerIsReadOnlyAndSendsNothing) {

@@ -24,7 +24,7 @@ TEST_F(NewSettings, ARawConnectionFollowsTheLineDisciplineSetting) {
   config.Protocol = kProtocolRaw;
   config.LdiscTerm = 0;
   window();
-  UserInput& input = window().session().engine().input();
+  UserInput& input = window().session().client().input();
   input.select_local_discipline();
   window().apply_new_settings();
   EXPECT_FALSE(input.local_discipline_current());

@@ -15,7 +15,7 @@
 
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
 

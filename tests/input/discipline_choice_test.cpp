@@ -37,7 +37,7 @@ TEST_F(DisciplineChoiceTest, KeyBindingsDoNotRunInPassThrough) {
 class UnconfiguredDisciplineTest : public ClientFixture {};
 
 TEST_F(UnconfiguredDisciplineTest, PassThroughUntilABackEndHasStartedThenTheConfiguredOne) {
-  UserInput& input = engine().input();
+  UserInput& input = client->input();
   EXPECT_FALSE(input.local_discipline_current());
   input.discipline_input("x");
   EXPECT_EQ(sent(), "x");

@@ -70,16 +70,16 @@ TEST(WordRingTest, LinesAreSplitAtTheDelimitersIntoWordsOfThreeOrMore) {
 
 class HistoryTest : public testing::ClientFixture {
  protected:
-  UserInput& input() { return engine().input(); }
+  UserInput& input() { return client->input(); }
 };
 
 TEST_F(HistoryTest, StoringAdvancesAndWrapsAfter128Lines) {
-  for (int i = 0; i < 130; ++i) history_store(engine(), "line" + std::to_string(i));
+  for (int i = 0; i < 130; ++i) history_store(input(), "line" + std::to_string(i));
   const HistoryRing& h = input().history();
   EXPECT_EQ(h.next(), 2);
   EXPECT_EQ(*h.slot(h.slot_before_next(1)), "line129");
   EXPECT_EQ(*h.slot(h.slot_before_next(128)), "line2");
-  history_list(engine(), 200);
+  history_list(input(), 200);
   std::string listing = screen();
   EXPECT_EQ(listing.rfind("#127: line3\r\n", 0), 0u) << listing.substr(0, 40);
   EXPECT_NE(listing.find("# 1: line129\r\n"), std::string::npos);
@@ -87,28 +87,28 @@ TEST_F(HistoryTest, StoringAdvancesAndWrapsAfter128Lines) {
 }
 
 TEST_F(HistoryTest, ListingShowsAgesAndAnEmptyHistoryWritesOneLineEnd) {
-  history_list(engine(), 5);
+  history_list(input(), 5);
   EXPECT_EQ(screen(), "\r\n");
-  history_enter(engine(), "look");
-  history_enter(engine(), "say hi");
-  history_list(engine(), 5);
+  history_enter(input(), "look");
+  history_enter(input(), "say hi");
+  history_list(input(), 5);
   EXPECT_EQ(screen(), "# 2: look\r\n# 1: say hi\r\n");
   // 0 means one screen: `lines` less one.
   engine().lines() = 2;
-  history_list(engine(), 0);
+  history_list(input(), 0);
   EXPECT_EQ(screen(), "# 1: say hi\r\n");
   EXPECT_EQ(input().history().browse(), input().history().next());
 }
 
 TEST_F(HistoryTest, RunningAnEntryEchoesWhatItSends) {
-  history_enter(engine(), "look");
-  history_enter(engine(), "north|south");
-  history_run(engine(), 2);
+  history_enter(input(), "look");
+  history_enter(input(), "north|south");
+  history_run(input(), 2);
   EXPECT_EQ(sent(), "look\n");
   EXPECT_EQ(screen(), "[look]\r\n");
-  history_run(engine(), 1);
+  history_run(input(), 1);
   EXPECT_EQ(sent(), "north\nsouth\n");
-  history_run(engine(), 50);  // an empty slot runs nothing
+  history_run(input(), 50);  // an empty slot runs nothing
   EXPECT_EQ(sent(), "");
 }
 

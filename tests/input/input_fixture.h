@@ -41,7 +41,7 @@ class InputFixture : public ClientFixture {
  protected:
   InputFixture();
 
-  UserInput& input() { return engine().input(); }
+  UserInput& input() { return client->input(); }
   const InputLine& line() { return input().line(); }
   // One keystroke (its whole sequence), then the flush the window does when idle.
   void key(std::string_view bytes);

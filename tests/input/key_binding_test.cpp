@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "defs/key_binding_commands.h"
+#include "input/key_binding_commands.h"
 #include "defs/key_bindings.h"
 #include "input_fixture.h"
 
@@ -77,7 +77,7 @@ TEST_F(KeyBindingTest, ListsTheDefaultsByKind) {
   echoed();
   type("#bind");
   EXPECT_EQ(echoed(), "#no key bindings defined.\r\n");
-  reset_key_bindings(engine());
+  reset_key_bindings(input());
   EXPECT_EQ(input().bindings().find("KP7")->text, "look");
 }
 

@@ -121,9 +121,9 @@ TEST_F(LineEditorTest, WordsOfSubmittedLinesAreOfferedForCompletion) {
 
 TEST_F(LineEditorTest, CompleteLineCyclesBackThroughMatchingEntries) {
   type("#bind F5 ^[[15~=&complete-line");
-  history_enter(engine(), "look");
-  history_enter(engine(), "say hello");
-  history_enter(engine(), "look at me");
+  history_enter(input(), "look");
+  history_enter(input(), "say hello");
+  history_enter(input(), "look at me");
   keys("lo");
   const char* expected[] = {"look at me", "look", "lo", "look at me"};
   for (const char* e : expected) {
@@ -134,7 +134,7 @@ TEST_F(LineEditorTest, CompleteLineCyclesBackThroughMatchingEntries) {
 
 TEST_F(LineEditorTest, CompleteLineWithoutAMatchChangesNothing) {
   type("#bind F5 ^[[15~=&complete-line");
-  history_enter(engine(), "look");
+  history_enter(input(), "look");
   keys("xy");
   key("\x1b[15~");
   expect_shown("xy", 2, "no match");

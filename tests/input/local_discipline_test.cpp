@@ -7,7 +7,7 @@
 
 #include "input/local_discipline.h"
 #include "input_fixture.h"
-#include "net/connection_backend.h"
+#include "links/connection_backend.h"
 
 namespace zelbar::testing {
 namespace {

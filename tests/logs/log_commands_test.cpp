@@ -47,7 +47,7 @@ TEST_F(LogCommands, AMovieOrRecordNameOfSpacesOnlyAsksForAFile) {
 
 TEST_F(LogCommands, AFileThatCannotBeOpenedChangesNothingElse) {
   engine().options().set(kOptionInfo, false);
-  set_buffer_size(engine(), 100000);  // room for the messages that follow too
+  set_buffer_size(client->logs(), 100000);  // room for the messages that follow too
   display("held");
   screen();
   const std::string missing = (dir / "no" / "such" / "dir" / "x.txt").string();
@@ -113,7 +113,7 @@ TEST(TypedLine, AsTypedUndoesTheDoublingOfTheEnterPath) {
 }
 
 TEST_F(LogCommands, RecordTakesLinesFromTheKeyboard) {
-  UserInput& input = engine().input();
+  UserInput& input = client->input();
   input.select_local_discipline();
   type("#record r.txt");
   for (const char* keys : {"say \\o/\r", "\r", "\\\\|x\r", "#record\r"}) input.discipline_input(keys);

@@ -42,7 +42,7 @@ class LogsFixture : public ClientFixture {
       : dir(std::filesystem::path(::testing::TempDir()) /
             ("zelbar_logs_" + std::to_string(getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        logging_screen(engine().logs().screen(), screen_sink) {
+        logging_screen(client->logs().screen(), screen_sink) {
     std::filesystem::remove_all(dir);
     client->config().WendleDir = dir.string() + "/";
     client->set_screen_sink(&logging_screen);
@@ -52,8 +52,8 @@ class LogsFixture : public ClientFixture {
     std::filesystem::remove_all(dir);
   }
 
-  ScreenLogs& logs() { return engine().logs().screen(); }
-  Automap& map() { return engine().logs().automap(); }
+  ScreenLogs& logs() { return client->logs().screen(); }
+  Automap& map() { return client->logs().automap(); }
   // Shows the text as the engine would, and lets the terminal interpret it.
   void display(const std::string& text) {
     engine().screen_write(text);

@@ -14,7 +14,7 @@ namespace {
 class ScreenLogsTest : public LogsFixture {
  protected:
   ScreenLogsTest() { engine().options().set(kOptionInfo, false); }
-  void ring(std::int32_t size) { set_buffer_size(engine(), size); }
+  void ring(std::int32_t size) { set_buffer_size(client->logs(), size); }
 };
 
 TEST_F(ScreenLogsTest, CaptureHoldsTheDisplayedTextWithItsLineEnds) {
@@ -153,7 +153,7 @@ TEST_F(ScreenLogsTest, BufferSizeMessages) {
   for (const Case& c : cases) {
     type(c.line);
     EXPECT_EQ(screen(), c.screen) << c.line;
-    EXPECT_EQ(delay_buffer_size(engine()), c.size) << c.line;
+    EXPECT_EQ(delay_buffer_size(client->logs()), c.size) << c.line;
   }
   type("#setvar");
   EXPECT_EQ(screen().substr(0, 23), "\r\n#setvar buffer=2000\r\n");

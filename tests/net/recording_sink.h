@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/connection_sink.h"
+#include "links/connection_sink.h"
 
 namespace zelbar::testing {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/client.h"
+#include "client/client.h"
 #include "support/recording_platform.h"
 
 namespace zelbar::testing {
@@ -71,6 +71,9 @@ class ClientFixture : public ::testing::Test {
   // Everything sent to the connection since the last call, and clears it.
   std::string sent();
   Engine& engine() { return client->engine(); }
+  UserInput& input() { return client->input(); }
+  Logs& logs() { return client->logs(); }
+  EditSessions& edit_sessions() { return client->edit_sessions(); }
   // Replaces the client's input line by a recorder of the engine's calls.
   RecordingInputHooks& record_input_hooks();
 

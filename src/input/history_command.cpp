@@ -4,7 +4,8 @@
 
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
-#include "engine/commands.h"
+#include "input/input_commands.h"
+#include "input/user_input.h"
 #include "engine/engine.h"
 #include "eval/evaluate.h"
 #include "input/history.h"
@@ -30,7 +31,8 @@ std::int32_t leading_signed_number(const char* text) {
 }
 
 // The argument as a number; false after the message when it is none.
-bool history_argument(Engine& engine, char* text, std::int32_t& n) {
+bool history_argument(UserInput& input, char* text, std::int32_t& n) {
+  Engine& engine = input.engine();
   if (*text != '(') {
     n = leading_signed_number(text);
     return true;
@@ -45,7 +47,8 @@ bool history_argument(Engine& engine, char* text, std::int32_t& n) {
 
 }  // namespace
 
-void command_history(Engine& engine, char* argument) {
+void command_history(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   char* text = skip_space_chars(argument);
   if (engine.history_depth() >= kHistoryDepthLimit) {
     engine.engine_error() = kErrorHistoryTooDeep;
@@ -54,11 +57,11 @@ void command_history(Engine& engine, char* argument) {
   }
   ++engine.history_depth();
   std::int32_t n = 0;
-  if (!history_argument(engine, text, n)) return;
+  if (!history_argument(input, text, n)) return;
   if (n < 1)
-    history_list(engine, n == INT32_MIN ? INT32_MAX : -n);
+    history_list(input, n == INT32_MIN ? INT32_MAX : -n);
   else
-    history_run(engine, n);
+    history_run(input, n);
 }
 
 }  // namespace zelbar

@@ -6,7 +6,7 @@
 
 #include "defs/engine_error.h"
 #include "defs/text_utils.h"
-#include "defs/variable_commands.h"
+#include "engine/variable_commands.h"
 #include "defs/variables.h"
 #include "engine/commands.h"
 #include "engine/engine.h"

@@ -112,7 +112,7 @@ void command_mark(Engine& engine, char* argument) {
   if (attribute == kAttributeInvalid) {
     engine.screen_print("#invalid attribute syntax.\r\n");
     engine.engine_error() = kErrorSyntax;
-    if (engine.option(kOptionInfo)) attribute_syntax_help(engine);
+    if (engine.option(kOptionInfo)) engine.screen_write(attribute_syntax_help_text());
     return;
   }
   if (*attribute_text)

@@ -1,23 +1,32 @@
-// Client: one running client. It owns the settings, the engine and what the
-// engine talks to, and wires them together; a test creates as many as it likes.
+// Client: one running client. It owns the settings, the engine and the
+// layers above it (the input line, the logs and automap, the edit sessions),
+// wires them together and joins their work to the engine's; a test creates
+// as many as it likes.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "editsession/edit_sessions.h"
 #include "engine/engine.h"
+#include "input/user_input.h"
+#include "logs/logs.h"
 #include "platform/platform.h"
 #include "settings/session_config.h"
 
 namespace zelbar {
 
-class Client {
+class Client final : private EngineHooks {
  public:
   Client(Platform& platform, SessionConfig config);
+  ~Client() override;
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
   Engine& engine() { return engine_; }
+  UserInput& input() { return input_; }
+  Logs& logs() { return logs_; }
+  EditSessions& edit_sessions() { return edit_sessions_; }
   SessionConfig& config() { return config_; }
   Platform& platform() { return platform_; }
 
@@ -28,7 +37,6 @@ class Client {
   // Runs the engine's start-up; a client without a connection does not
   // announce itself to the server.
   void start(bool connected);
-
   // Runs a line as typed: its backslashes doubled as Enter does, nothing more.
   void type_line(std::string_view line);
   // A whole submitted line without its echo: run, entered in the history,
@@ -42,10 +50,26 @@ class Client {
   void flush_screen() { engine_.terminal_flush(); }
 
  private:
+  void bind_commands();
+
+  // EngineHooks
+  void load_default_bindings() override;
+  bool load_definitions() override;
+  void finish_logs() override;
+  void save_definitions() override;
+  bool try_speedwalk(std::string_view word, bool silent) override;
+  void record_typed_line(const char* text) override;
+  std::int32_t delay_buffer_size() override;
+  void set_delay_buffer_size(std::int32_t size) override;
+  std::string map_text() override;
+  void set_input_highlighting(std::string on, std::string off) override;
+
   Platform& platform_;
   SessionConfig config_;
   Engine engine_;
+  UserInput input_{engine_};
+  Logs logs_{engine_};
+  EditSessions edit_sessions_{engine_};
 };
-
 
 }  // namespace zelbar

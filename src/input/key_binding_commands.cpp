@@ -1,11 +1,11 @@
 // "#bind", "#rebind", "#rebindall", "#rebindALL", "#key" and "#keyedit".
-#include "defs/key_binding_commands.h"
+#include "input/key_binding_commands.h"
 
 #include <string>
 
 #include "defs/key_bindings.h"
 #include "defs/text_utils.h"
-#include "engine/commands.h"
+#include "input/input_commands.h"
 #include "engine/engine.h"
 #include "input/line_editor.h"
 #include "input/user_input.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kShowBufferSize = 4096;
 
-KeyBindings& bindings_of(Engine& engine) { return engine.input().bindings(); }
+KeyBindings& bindings_of(UserInput& input) { return input.bindings(); }
 
 struct Action {
   int function = kRunBoundCommand;
@@ -30,7 +30,8 @@ Action action_from_text(std::string_view text) {
   return {kRunBoundCommand, std::string(text)};
 }
 
-void print_binding(Engine& engine, std::string_view verb, const KeyBinding& binding) {
+void print_binding(UserInput& input, std::string_view verb, const KeyBinding& binding) {
+  Engine& engine = input.engine();
   engine.screen_write(binding_line(verb, binding));
 }
 
@@ -57,13 +58,15 @@ std::string_view trim_trailing_spaces(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-void ask_for_key(Engine& engine, const std::string& name) {
+void ask_for_key(UserInput& input, const std::string& name) {
+  Engine& engine = input.engine();
   engine.print_message("#please press the key `%s' : ", name.c_str());
 }
 
-void list_bindings(Engine& engine, bool editing) {
+void list_bindings(UserInput& input, bool editing) {
+  Engine& engine = input.engine();
   std::string listing;
-  for (KeyBinding* b = bindings_of(engine).first(); b; b = b->next.get())
+  for (KeyBinding* b = bindings_of(input).first(); b; b = b->next.get())
     if ((b->function != kRunBoundCommand) == editing) listing += binding_line("bind", *b);
   if (listing.empty()) {
     engine.screen_print("#no key bindings defined.\r\n");
@@ -73,7 +76,8 @@ void list_bindings(Engine& engine, bool editing) {
   engine.screen_write(listing);
 }
 
-void bind_three_parts(Engine& engine, std::string_view argument, std::size_t space, std::size_t equals) {
+void bind_three_parts(UserInput& input, std::string_view argument, std::size_t space, std::size_t equals) {
+  Engine& engine = input.engine();
   std::string name(argument.substr(0, space));
   std::string_view after_name = skip_spaces(argument.substr(space));
   std::size_t eq_in_rest = unescaped_equals(after_name);
@@ -85,7 +89,7 @@ void bind_three_parts(Engine& engine, std::string_view argument, std::size_t spa
                          after_name.data());
     return;
   }
-  KeyBindings& bindings = bindings_of(engine);
+  KeyBindings& bindings = bindings_of(input);
   bool existed = bindings.find(name) != nullptr;
   bindings.remove(name);
   Action parsed = action_from_text(action);
@@ -96,8 +100,9 @@ void bind_three_parts(Engine& engine, std::string_view argument, std::size_t spa
                          static_cast<int>(action.size()), action.data());
 }
 
-void bind_name_and_action(Engine& engine, std::string name, std::string_view action) {
-  KeyBindings& bindings = bindings_of(engine);
+void bind_name_and_action(UserInput& input, std::string name, std::string_view action) {
+  Engine& engine = input.engine();
+  KeyBindings& bindings = bindings_of(input);
   KeyBinding* binding = bindings.find(name);
   if (!action.empty() && binding) {
     Action parsed = action_from_text(action);
@@ -108,10 +113,10 @@ void bind_name_and_action(Engine& engine, std::string name, std::string_view act
                            key_sequence_text(binding->sequence).c_str(), static_cast<int>(action.size()),
                            action.data());
   } else if (!action.empty()) {
-    ask_for_key(engine, name);
+    ask_for_key(input, name);
     bindings.start_new_binding(std::move(name), std::string(action));
   } else if (binding) {
-    if (engine.option(kOptionInfo)) print_binding(engine, "deleting key binding:", *binding);
+    if (engine.option(kOptionInfo)) print_binding(input, "deleting key binding:", *binding);
     bindings.remove(name);
   } else {
     engine.print_message("#no such key: `%s'\r\n", name.c_str());
@@ -119,8 +124,9 @@ void bind_name_and_action(Engine& engine, std::string name, std::string_view act
 }
 
 // The command line that would define the binding again, ready to edit.
-void show_binding(Engine& engine, const std::string& name) {
-  KeyBinding* binding = bindings_of(engine).find(name);
+void show_binding(UserInput& input, const std::string& name) {
+  Engine& engine = input.engine();
+  KeyBinding* binding = bindings_of(input).find(name);
   if (!binding) {
     engine.print_message("#no such key: `%s'\r\n", name.c_str());
     return;
@@ -132,9 +138,9 @@ void show_binding(Engine& engine, const std::string& name) {
 }
 
 // "#rebind" of the binding, alone or as one step of a series.
-void start_rebinding(Engine& engine, const KeyBinding& binding) {
-  ask_for_key(engine, binding.name);
-  bindings_of(engine).start_rebinding(binding.name);
+void start_rebinding(UserInput& input, const KeyBinding& binding) {
+  ask_for_key(input, binding.name);
+  bindings_of(input).start_rebinding(binding.name);
 }
 
 // The next binding of a "#rebindall" series after `name`, or nullptr.
@@ -146,14 +152,14 @@ KeyBinding* next_in_series(KeyBindings& bindings, std::string_view name) {
   return b;
 }
 
-void continue_series(Engine& engine, const std::string& previous) {
-  KeyBindings& bindings = bindings_of(engine);
+void continue_series(UserInput& input, const std::string& previous) {
+  KeyBindings& bindings = bindings_of(input);
   KeyBinding* next = next_in_series(bindings, previous);
   if (!next) {
     bindings.set_series(KeyBindings::Series::None);
     return;
   }
-  start_rebinding(engine, *next);
+  start_rebinding(input, *next);
 }
 
 void end_capture(KeyBindings& bindings) {
@@ -161,10 +167,11 @@ void end_capture(KeyBindings& bindings) {
   bindings.set_series(KeyBindings::Series::None);
 }
 
-void send_line_feed(Engine& engine) { engine.connection().send("\n", 1); }
+void send_line_feed(UserInput& input) { Engine& engine = input.engine(); engine.connection().send("\n", 1); }
 
-void capture_new_binding(Engine& engine, std::string_view keystroke) {
-  KeyBindings& bindings = bindings_of(engine);
+void capture_new_binding(UserInput& input, std::string_view keystroke) {
+  Engine& engine = input.engine();
+  KeyBindings& bindings = bindings_of(input);
   std::string name = bindings.pending_name();
   std::string action = bindings.pending_action();
   end_capture(bindings);
@@ -172,11 +179,11 @@ void capture_new_binding(Engine& engine, std::string_view keystroke) {
   auto first = static_cast<unsigned char>(keystroke[0]);
   if (first >= 0x20 && first <= 0x7E) {
     engine.screen_print("#that is not a redefinable key.\r\n");
-    send_line_feed(engine);
+    send_line_feed(input);
     return;
   }
   if (KeyBinding* other = bindings.conflicting(keystroke, false, nullptr)) {
-    print_binding(engine, "key already bound as:", *other);
+    print_binding(input, "key already bound as:", *other);
     return;
   }
   // A binding of that name made meanwhile (by an action, say) gives way.
@@ -186,12 +193,12 @@ void capture_new_binding(Engine& engine, std::string_view keystroke) {
   if (engine.option(kOptionInfo)) {
     engine.print_message("#new key binding: %s %s=%s\r\n", name.c_str(), key_sequence_text(keystroke).c_str(),
                          action.c_str());
-    send_line_feed(engine);
+    send_line_feed(input);
   }
 }
 
-void capture_rebinding(Engine& engine, std::string_view keystroke) {
-  KeyBindings& bindings = bindings_of(engine);
+void capture_rebinding(UserInput& input, std::string_view keystroke) {
+  KeyBindings& bindings = bindings_of(input);
   std::string name = bindings.pending_name();
   bindings.end_capture();
   KeyBinding* binding = bindings.find(name);
@@ -200,19 +207,19 @@ void capture_rebinding(Engine& engine, std::string_view keystroke) {
     return;
   }
   if (KeyBinding* other = bindings.conflicting(keystroke, true, binding)) {
-    print_binding(engine, "key already bound as:", *other);
+    print_binding(input, "key already bound as:", *other);
     bindings.set_series(KeyBindings::Series::None);
     return;
   }
   binding->sequence.assign(keystroke);
-  print_binding(engine, "redefined key:", *binding);
-  if (bindings.series() != KeyBindings::Series::None) continue_series(engine, name);
+  print_binding(input, "redefined key:", *binding);
+  if (bindings.series() != KeyBindings::Series::None) continue_series(input, name);
 }
 
-void start_series(Engine& engine, KeyBindings::Series series) {
-  KeyBindings& bindings = bindings_of(engine);
+void start_series(UserInput& input, KeyBindings::Series series) {
+  KeyBindings& bindings = bindings_of(input);
   bindings.set_series(series);
-  continue_series(engine, std::string());
+  continue_series(input, std::string());
 }
 
 }  // namespace
@@ -231,8 +238,8 @@ std::string binding_line(std::string_view verb, const KeyBinding& binding) {
   return line + "\r\n";
 }
 
-void load_default_bindings(Engine& engine) {
-  KeyBindings& bindings = bindings_of(engine);
+void load_default_bindings(UserInput& input) {
+  KeyBindings& bindings = bindings_of(input);
   bindings.clear();
   for (const DefaultKeyBinding& d : kDefaultKeyBindings) {
     Action parsed = action_from_text(d.action);
@@ -240,20 +247,20 @@ void load_default_bindings(Engine& engine) {
   }
 }
 
-void reset_key_bindings(Engine& engine) { load_default_bindings(engine); }
+void reset_key_bindings(UserInput& input) { load_default_bindings(input); }
 
-void capture_key(Engine& engine, std::string_view keystroke) {
+void capture_key(UserInput& input, std::string_view keystroke) {
   if (keystroke.empty()) return;
-  if (bindings_of(engine).capture() == KeyCapture::NewBinding)
-    capture_new_binding(engine, keystroke);
-  else if (bindings_of(engine).capture() == KeyCapture::Rebinding)
-    capture_rebinding(engine, keystroke);
+  if (bindings_of(input).capture() == KeyCapture::NewBinding)
+    capture_new_binding(input, keystroke);
+  else if (bindings_of(input).capture() == KeyCapture::Rebinding)
+    capture_rebinding(input, keystroke);
 }
 
-void command_bind(Engine& engine, char* argument) {
+void command_bind(UserInput& input, char* argument) {
   std::string_view text = trim_trailing_spaces(skip_spaces(argument));
   if (text.empty() || text == "edit") {
-    list_bindings(engine, !text.empty());
+    list_bindings(input, !text.empty());
     return;
   }
   std::string_view untrimmed = skip_spaces(argument);
@@ -262,16 +269,16 @@ void command_bind(Engine& engine, char* argument) {
   if (space != std::string_view::npos && space < equals) {
     std::size_t next = untrimmed.find_first_not_of(' ', space);
     if (next != std::string_view::npos && next < equals) {
-      bind_three_parts(engine, untrimmed, space, equals);
+      bind_three_parts(input, untrimmed, space, equals);
       return;
     }
   }
   if (equals != std::string_view::npos) {
     std::string name(trim_trailing_spaces(untrimmed.substr(0, equals)));
-    bind_name_and_action(engine, std::move(name), untrimmed.substr(equals + 1));
+    bind_name_and_action(input, std::move(name), untrimmed.substr(equals + 1));
     return;
   }
-  show_binding(engine, std::string(text));
+  show_binding(input, std::string(text));
 }
 
 namespace {
@@ -284,39 +291,42 @@ std::string leading_name(const char* argument) {
 
 }  // namespace
 
-void command_rebind(Engine& engine, char* argument) {
+void command_rebind(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   std::string name = leading_name(argument);
   if (name.empty()) {
     engine.screen_print("#rebind: missing key.\n");
     return;
   }
-  KeyBinding* binding = bindings_of(engine).find(name);
+  KeyBinding* binding = bindings_of(input).find(name);
   if (!binding) {
     engine.print_message("#no such key: `%s'\r\n", name.c_str());
     return;
   }
-  bindings_of(engine).set_series(KeyBindings::Series::None);
-  start_rebinding(engine, *binding);
+  bindings_of(input).set_series(KeyBindings::Series::None);
+  start_rebinding(input, *binding);
 }
 
-void command_rebindall(Engine& engine, char*) { start_series(engine, KeyBindings::Series::SkipTrivial); }
+void command_rebindall(UserInput& input, char*) { start_series(input, KeyBindings::Series::SkipTrivial); }
 
-void command_rebindALL(Engine& engine, char*) { start_series(engine, KeyBindings::Series::All); }
+void command_rebindALL(UserInput& input, char*) { start_series(input, KeyBindings::Series::All); }
 
-void command_key(Engine& engine, char* argument) {
+void command_key(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   std::string name = leading_name(argument);
   if (name.empty()) return;
-  KeyBinding* binding = bindings_of(engine).find(name);
+  KeyBinding* binding = bindings_of(input).find(name);
   if (!binding) {
     engine.print_message("#no such key: `%s'\r\n", name.c_str());
     return;
   }
   int function = binding->function;
   std::optional<std::string> text = binding->text;
-  call_binding_function(engine, function, text);
+  call_binding_function(input, function, text);
 }
 
-void command_keyedit(Engine& engine, char* argument) {
+void command_keyedit(UserInput& input, char* argument) {
+  Engine& engine = input.engine();
   std::string_view text = skip_spaces(argument);
   if (text.empty()) return;
   ParsedEditingFunction parsed = parse_editing_function(text);
@@ -325,7 +335,7 @@ void command_keyedit(Engine& engine, char* argument) {
     engine.print_message("#no such editing function: `%s'\r\n", name.c_str());
     return;
   }
-  call_binding_function(engine, parsed.function, parsed.argument);
+  call_binding_function(input, parsed.function, parsed.argument);
 }
 
 }  // namespace zelbar

@@ -9,14 +9,15 @@
 namespace zelbar {
 
 class Engine;
+class UserInput;
 struct KeyBinding;
 
 // Removes every binding and creates the default ones.
-void load_default_bindings(Engine& engine);
-void reset_key_bindings(Engine& engine);
+void load_default_bindings(UserInput& input);
+void reset_key_bindings(UserInput& input);
 
 // The keystroke that completes a "#bind" of a new name or a "#rebind".
-void capture_key(Engine& engine, std::string_view keystroke);
+void capture_key(UserInput& input, std::string_view keystroke);
 
 // "#<verb> <name> <sequence>=<action>\r\n".
 std::string binding_line(std::string_view verb, const KeyBinding& binding);

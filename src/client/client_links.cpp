@@ -1,4 +1,4 @@
-#include "engine/client_links.h"
+#include "client/client_links.h"
 
 #include "input/user_input.h"
 #include "logs/logs.h"
@@ -6,19 +6,19 @@
 namespace zelbar {
 
 void ClientTerminalLink::send_typed(const unsigned char* bytes, std::size_t count) {
-  link_client_.engine().input().discipline_input(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
+  link_client_.input().discipline_input(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
 }
 
 void ClientTerminalLink::log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) {
-  link_client_.engine().logs().screen().log_screen_text(bytes, count, line_end);
+  link_client_.logs().screen().log_screen_text(bytes, count, line_end);
 }
 
-bool ClientTerminalLink::screen_text_wanted() { return link_client_.engine().logs().screen().screen_text_wanted(); }
+bool ClientTerminalLink::screen_text_wanted() { return link_client_.logs().screen().screen_text_wanted(); }
 
 void ClientTerminalLink::terminal_width_changed(int columns) { link_client_.engine().set_terminal_width(columns); }
 
 void ClientTerminalLink::select_passthrough_discipline(bool passthrough) {
-  UserInput& input = link_client_.engine().input();
+  UserInput& input = link_client_.input();
   if (passthrough)
     input.select_passthrough_discipline();
   else
@@ -36,16 +36,16 @@ void ClientConnectionLink::screen_write(const char* bytes, int count) {
 }
 
 void ClientConnectionLink::start_edit_session(const char* message, int count, bool is_view) {
-  link_client_.engine().edit_sessions().start_edit_session(
+  link_client_.edit_sessions().start_edit_session(
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
 }
 
 void ClientConnectionLink::select_configured_discipline() {
-  link_client_.engine().input().select_configured_discipline();
+  link_client_.input().select_configured_discipline();
 }
 
 void ClientConnectionLink::select_discipline(LineDisciplineKind kind) {
-  UserInput& input = link_client_.engine().input();
+  UserInput& input = link_client_.input();
   if (kind == LineDisciplineKind::Local)
     input.select_local_discipline();
   else

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/client.h"
-#include "net/connection_sink.h"
-#include "terminal/terminal_host.h"
+#include "client/client.h"
+#include "links/connection_sink.h"
+#include "links/terminal_host.h"
 
 namespace zelbar {
 
