@@ -82,7 +82,7 @@ void Client::submit_line(std::string_view line) {
   }
   std::string text = double_typed_backslashes(line, engine_.separator());
   std::string for_history = text;
-  engine_.prompt_status() = 1;
+  engine_.set_prompt_status(1);
   run_typed_line(engine_, text.data(), line);
   history_enter(input_, for_history);
   show_prompt(engine_);

@@ -63,23 +63,23 @@ void EditSessions::send(const std::string& message) {
 
 void EditSessions::run_action(const std::string& action) {
   if (action.empty()) return;
-  engine_.engine_error() = 0;
+  engine_.set_error(0);
   std::string text = action;
   run_instruction(engine_, text.data(), false, false, true);
-  engine_.history_depth() = 0;
+  engine_.set_history_depth(0);
 }
 
 void EditSessions::edit_session_message(const std::string& text) {
   engine_.hide_input_line();
   if (!engine_.option(kOptionCompact)) {
     engine_.screen_print("\r\n");
-    engine_.prompt_status() = 1;
+    engine_.set_prompt_status(1);
   }
   engine_.screen_write(text);
 }
 
 void EditSessions::start_edit_session(std::string_view message, bool is_view) {
-  engine_.prompt_status() = 1;
+  engine_.set_prompt_status(1);
   std::string missing;
   auto request = parse_edit_request(message, is_view, missing);
   if (!request) {
