@@ -8,14 +8,15 @@
 
 namespace zelbar {
 
-void Terminal::scroll_rows(int top, int bottom, int n, bool save) {
+void Terminal::scroll_rows(RowSpan band, int n, ScrollSave save) {
   if (rows_ <= 0 || n == 0) return;
-  top = std::max(top, 0);
-  bottom = std::min(bottom, rows_ - 1);
+  const int top = std::max(band.top, 0);
+  const int bottom = std::min(band.bottom, rows_ - 1);
   if (top > bottom) return;
   const int height = bottom - top + 1;
   n = std::clamp(n, -height, height);
-  if (n > 0 && top == 0 && !alt_screen_active_ && save && scroll_into_scrollback(top, bottom, n)) return;
+  if (n > 0 && top == 0 && !alt_screen_active_ && save == ScrollSave::KEEP && scroll_into_scrollback(top, bottom, n))
+    return;
   scroll_band(screen_top_ + top, screen_top_ + bottom, n);
 }
 
@@ -44,7 +45,7 @@ bool Terminal::scroll_into_scrollback(int top, int bottom, int n) {
     for (int r = screen_top_ + rows_ - n; r < screen_top_ + rows_; ++r) fill_line(r, blank_cell_, true);
   }
   report_scrollbar();
-  if (!bottom_is_last) scroll_rows(bottom - n + 1, rows_ - 1, -n, false);
+  if (!bottom_is_last) scroll_rows({bottom - n + 1, rows_ - 1}, -n, ScrollSave::DISCARD);
   return true;
 }
 
@@ -127,19 +128,19 @@ void Terminal::move_selection_with_rows(int first_row, int last_row, int n) {
 }
 
 void Terminal::index_down() {
-  if (cursor_y_ == bottom_margin_) {
-    scroll_rows(top_margin_, bottom_margin_, 1, true);
-  } else if (cursor_y_ < rows_ - 1) {
-    ++cursor_y_;
+  if (cursor_.y == margins_.bottom) {
+    scroll_rows(margins_, 1, ScrollSave::KEEP);
+  } else if (cursor_.y < rows_ - 1) {
+    ++cursor_.y;
   }
   wrap_pending_ = false;
 }
 
 void Terminal::reverse_index() {
-  if (cursor_y_ == top_margin_) {
-    scroll_rows(top_margin_, bottom_margin_, -1, true);
-  } else if (cursor_y_ > 0) {
-    --cursor_y_;
+  if (cursor_.y == margins_.top) {
+    scroll_rows(margins_, -1, ScrollSave::KEEP);
+  } else if (cursor_.y > 0) {
+    --cursor_.y;
   }
   wrap_pending_ = false;
 }

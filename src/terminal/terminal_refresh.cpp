@@ -17,12 +17,12 @@ void Terminal::terminal_refresh() {
     report_scrollbar();
   }
   const Cell cursor = cursor_bits();
-  const int cursor_row_in_view = cursor_y_ + (screen_top_ - view_top_);
+  const int cursor_row_in_view = cursor_.y + (screen_top_ - view_top_);
   for (int r = 0; r < rows_; ++r) {
     compute_wanted_row(r, cursor, cursor_row_in_view);
     paint_row(context, r);
   }
-  platform_.window_place_caret(cursor_x_, cursor_row_in_view);
+  platform_.window_place_caret(cursor_.x, cursor_row_in_view);
   platform_.window_end_draw(context);
 }
 
@@ -44,7 +44,7 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
     const int position = row_position + x;
     if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
     if (reverse_video_) cell ^= ATTR_REVERSE;
-    if (r == cursor_row_in_view && x == cursor_x_) cell |= cursor;
+    if (r == cursor_row_in_view && x == cursor_.x) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
       if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
@@ -91,13 +91,13 @@ void Terminal::terminal_invalidate_all() {
   std::fill(shown_cells_.begin(), shown_cells_.end(), ATTR_INVALID);
 }
 
-void Terminal::terminal_invalidate_rect(int left, int top, int right, int bottom, int cell_width,
-                                        int cell_height) {
-  if (rows_ <= 0 || cell_width <= 0 || cell_height <= 0 || right <= left || bottom <= top) return;
-  const int first_column = std::max(left, 0) / cell_width;
-  const int last_column = (right - 1) / cell_width;
-  const int first_row = std::max(top, 0) / cell_height;
-  const int last_row = std::min((bottom - 1) / cell_height, rows_ - 1);
+void Terminal::terminal_invalidate_rect(PixelArea area, CellSize cell) {
+  if (rows_ <= 0 || cell.width <= 0 || cell.height <= 0 || area.right <= area.left || area.bottom <= area.top)
+    return;
+  const int first_column = std::max(area.left, 0) / cell.width;
+  const int last_column = (area.right - 1) / cell.width;
+  const int first_row = std::max(area.top, 0) / cell.height;
+  const int last_row = std::min((area.bottom - 1) / cell.height, rows_ - 1);
   for (int r = first_row; r <= last_row; ++r) {
     const bool sized = cell_line_size(row_cells(view_top_ + r)[cols_]) != LINE_NORMAL;
     const int a = sized ? first_column / 2 : first_column;

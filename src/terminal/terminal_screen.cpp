@@ -49,11 +49,11 @@ void Terminal::apply_mode_defaults() {
 }
 
 void Terminal::reset_state() {
-  cursor_x_ = cursor_y_ = 0;
+  cursor_.x = cursor_.y = 0;
   saved_cursor_ = SavedCursor{};
-  alt_.cursor_x = alt_.cursor_y = 0;
-  top_margin_ = alt_.top_margin = 0;
-  bottom_margin_ = alt_.bottom_margin = rows_ - 1;
+  alt_.cursor.x = alt_.cursor.y = 0;
+  margins_.top = alt_.margins.top = 0;
+  margins_.bottom = alt_.margins.bottom = rows_ - 1;
   for (std::size_t x = 0; x < tab_stops_.size(); ++x) tab_stops_[x] = (x % 8 == 0) ? 1 : 0;
   apply_mode_defaults();
   current_attr_ = ATTR_DEFAULT;
@@ -66,9 +66,9 @@ void Terminal::reset_state() {
   blank_cell_ = CELL_BLANK;
   if (rows_ > 0) {
     switch_screen(true);
-    erase_area(false, true, true);
+    erase_area(EraseScope::SCREEN, EraseExtent::ALL);
     switch_screen(false);
-    erase_area(false, true, true);
+    erase_area(EraseScope::SCREEN, EraseExtent::ALL);
   }
   alt_screen_active_ = false;
 }
@@ -85,8 +85,8 @@ void Terminal::terminal_resize(int new_rows, int new_cols, int new_scrollback) {
   clear_selection();
   const bool was_alternate = alt_screen_active_;
   switch_screen(false);
-  top_margin_ = alt_.top_margin = 0;
-  bottom_margin_ = alt_.bottom_margin = new_rows - 1;
+  margins_.top = alt_.margins.top = 0;
+  margins_.bottom = alt_.margins.bottom = new_rows - 1;
 
   const int old_rows = rows_, old_cols = cols_;
   const int old_screen_top = screen_top_, old_oldest = oldest_line_;
@@ -112,10 +112,10 @@ void Terminal::terminal_resize(int new_rows, int new_cols, int new_scrollback) {
   wanted_cells_.assign(shown_cells_.size(), ATTR_INVALID);
   resize_tab_stops(old_cols);
 
-  if (old_rows > 0) cursor_y_ += new_rows - old_rows;
-  cursor_y_ = clamp_int(cursor_y_, 0, rows_ - 1);
-  cursor_x_ = clamp_int(cursor_x_, 0, cols_ - 1);
-  alt_.cursor_x = alt_.cursor_y = 0;
+  if (old_rows > 0) cursor_.y += new_rows - old_rows;
+  cursor_.y = clamp_int(cursor_.y, 0, rows_ - 1);
+  cursor_.x = clamp_int(cursor_.x, 0, cols_ - 1);
+  alt_.cursor.x = alt_.cursor.y = 0;
   wrap_pending_ = alt_.wrap_pending = false;
   clear_selection();
   if (was_alternate) switch_screen(true);
@@ -167,25 +167,25 @@ void Terminal::view_to_bottom() {
 
 // --- Cursor -------------------------------------------------------------------------------------------
 
-void Terminal::place_cursor(int x, int y, int margin_rule) {
+void Terminal::place_cursor(CellPos to, CursorBounds bounds) {
   if (rows_ <= 0) return;
-  x = clamp_int(x, 0, cols_ - 1);
-  if (margin_rule == 1) {
-    if (cursor_y_ >= top_margin_ && y < top_margin_) y = top_margin_;
-    if (cursor_y_ <= bottom_margin_ && y > bottom_margin_) y = bottom_margin_;
-  } else if (margin_rule == 2) {
-    if (y < top_margin_) y = top_margin_;
-    if (y > bottom_margin_) y = bottom_margin_;
+  int y = to.y;
+  switch (bounds) {
+    case CursorBounds::SCREEN: break;
+    case CursorBounds::MARGINS_IF_IN:
+      if (cursor_.y >= margins_.top && y < margins_.top) y = margins_.top;
+      if (cursor_.y <= margins_.bottom && y > margins_.bottom) y = margins_.bottom;
+      break;
+    case CursorBounds::MARGINS: y = std::clamp(y, margins_.top, margins_.bottom); break;
   }
-  cursor_x_ = x;
-  cursor_y_ = clamp_int(y, 0, rows_ - 1);
+  cursor_ = {clamp_int(to.x, 0, cols_ - 1), clamp_int(y, 0, rows_ - 1)};
   wrap_pending_ = false;
 }
 
 void Terminal::terminal_move_cursor(int n) {
   if (rows_ <= 0) return;
-  long long x = static_cast<long long>(cursor_x_) + n;
-  int row = cursor_y_;
+  long long x = static_cast<long long>(cursor_.x) + n;
+  int row = cursor_.y;
   if (x >= cols_) {
     x -= cols_;
     ++row;
@@ -195,20 +195,20 @@ void Terminal::terminal_move_cursor(int n) {
   }
   x = std::max(x, 0LL);
   if (row >= rows_) {
-    scroll_rows(top_margin_, bottom_margin_, 1, true);
+    scroll_rows(margins_, 1, ScrollSave::KEEP);
     row = rows_ - 1;
   }
-  place_cursor(static_cast<int>(std::min<long long>(x, cols_)), row, 0);
+  place_cursor({static_cast<int>(std::min<long long>(x, cols_)), row}, CursorBounds::SCREEN);
 }
 
 void Terminal::cursor_save() {
-  saved_cursor_ = {cursor_x_, cursor_y_, current_attr_, active_charset_,
+  saved_cursor_ = {cursor_, current_attr_, active_charset_,
                    charset_designation_[active_charset_]};
 }
 
 void Terminal::cursor_restore() {
-  cursor_x_ = clamp_int(saved_cursor_.x, 0, std::max(cols_ - 1, 0));
-  cursor_y_ = clamp_int(saved_cursor_.y, 0, std::max(rows_ - 1, 0));
+  cursor_ = {clamp_int(saved_cursor_.at.x, 0, std::max(cols_ - 1, 0)),
+             clamp_int(saved_cursor_.at.y, 0, std::max(rows_ - 1, 0))};
   current_attr_ = saved_cursor_.attr;
   active_charset_ = saved_cursor_.active_charset;
   charset_designation_[active_charset_] = saved_cursor_.designation;
@@ -221,21 +221,24 @@ void Terminal::fill_line(int row, Cell value, bool with_end_cell) {
   fill_cells(line(row), static_cast<std::size_t>(cols_ + (with_end_cell ? 1 : 0)), value);
 }
 
-void Terminal::erase_area(bool line_only, bool from_start, bool to_end) {
+void Terminal::erase_area(EraseScope scope, EraseExtent extent) {
   if (rows_ <= 0) return;
+  const bool line_only = scope == EraseScope::LINE;
+  const bool from_start = extent == EraseExtent::FROM_START || extent == EraseExtent::ALL;
+  const bool to_end = extent == EraseExtent::TO_END || extent == EraseExtent::ALL;
   const int base = screen_top_ * stride();
   int first, last;  // screen-relative linear positions, [first, last)
   if (line_only) {
-    const int row_start = cursor_y_ * stride();
-    first = row_start + (from_start ? 0 : cursor_x_);
-    last = row_start + (to_end ? cols_ : cursor_x_ + 1);
+    const int row_start = cursor_.y * stride();
+    first = row_start + (from_start ? 0 : cursor_.x);
+    last = row_start + (to_end ? cols_ : cursor_.x + 1);
   } else {
-    const int cursor = cursor_y_ * stride() + cursor_x_;
+    const int cursor = cursor_.y * stride() + cursor_.x;
     first = from_start ? 0 : cursor;
     last = to_end ? rows_ * stride() : cursor + 1;
   }
   clear_selection_if_touched(base + first, base + last);
-  if (!line_only && from_start && to_end) terminal_invalidate_all();
+  if (scope == EraseScope::SCREEN && extent == EraseExtent::ALL) terminal_invalidate_all();
   for (int y = first / stride(); y < rows_ && y * stride() < last; ++y) {
     Cell* cells = screen_line(y);
     const int from = std::max(first - y * stride(), 0);
@@ -249,8 +252,8 @@ void Terminal::terminal_insert_cells(int n) {
   const int count = n == INT32_MIN ? INT32_MAX : (n < 0 ? -n : n);
   const int pos = cursor_position();
   clear_selection_if_touched(pos, pos + std::min(count, 2 * stride()));
-  Cell* row = screen_line(cursor_y_);
-  const int x = cursor_x_;
+  Cell* row = screen_line(cursor_.y);
+  const int x = cursor_.x;
   const int m = cols_ - x;
   if (n >= 0) {
     const int k = std::min(count, m);
@@ -268,10 +271,10 @@ void Terminal::terminal_insert_cells(int n) {
 // (the end cell between them keeps its flags); on the last row it stops at
 // the last cell.
 void Terminal::delete_cells_across(int count) {
-  const int x = cursor_x_;
+  const int x = cursor_.x;
   const int m = cols_ - x;
-  Cell* row = screen_line(cursor_y_);
-  Cell* next = cursor_y_ + 1 < rows_ ? screen_line(cursor_y_ + 1) : nullptr;
+  Cell* row = screen_line(cursor_.y);
+  Cell* next = cursor_.y + 1 < rows_ ? screen_line(cursor_.y + 1) : nullptr;
   const int run = next ? m + cols_ : m;
   count = std::min(count, run);
   auto cell = [&](int i) -> Cell& { return i < m ? row[x + i] : next[i - m]; };
@@ -286,10 +289,8 @@ void Terminal::switch_screen(bool alternate) {
   alt_screen_active_ = alternate;
   if (rows_ <= 0) return;
   for (int y = 0; y < rows_; ++y) std::swap(row_map_[screen_top_ + y], alt_.rows[y]);
-  std::swap(cursor_x_, alt_.cursor_x);
-  std::swap(cursor_y_, alt_.cursor_y);
-  std::swap(top_margin_, alt_.top_margin);
-  std::swap(bottom_margin_, alt_.bottom_margin);
+  std::swap(cursor_, alt_.cursor);
+  std::swap(margins_, alt_.margins);
   std::swap(origin_mode_, alt_.origin_mode);
   std::swap(auto_wrap_, alt_.auto_wrap);
   std::swap(wrap_pending_, alt_.wrap_pending);
@@ -320,8 +321,8 @@ bool Terminal::invariants_hold() const {
     return false;
   auto cursor_ok = [&](int x, int y) { return 0 <= x && x < cols_ && 0 <= y && y < rows_; };
   auto margins_ok = [&](int top, int bottom) { return 0 <= top && top < bottom + (rows_ == 1) && bottom < rows_; };
-  if (!cursor_ok(cursor_x_, cursor_y_) || !cursor_ok(alt_.cursor_x, alt_.cursor_y)) return false;
-  if (!margins_ok(top_margin_, bottom_margin_) || !margins_ok(alt_.top_margin, alt_.bottom_margin))
+  if (!cursor_ok(cursor_.x, cursor_.y) || !cursor_ok(alt_.cursor.x, alt_.cursor.y)) return false;
+  if (!margins_ok(margins_.top, margins_.bottom) || !margins_ok(alt_.margins.top, alt_.margins.bottom))
     return false;
   if (static_cast<int>(tab_stops_.size()) != cols_) return false;
   if (shown_cells_.size() != static_cast<std::size_t>(rows_) * stride()) return false;
@@ -330,7 +331,7 @@ bool Terminal::invariants_hold() const {
   if (selection_state_ != SelectionState::NONE && (selection_anchor_ < 0 || selection_anchor_ >= limit))
     return false;
   if (active_charset_ < 0 || active_charset_ > 1) return false;
-  return osc_text_.size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
+  return parser_.osc_text_size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
 }
 
 }  // namespace zelbar
