@@ -17,4 +17,25 @@ inline constexpr ConformanceMask FEAT_CURSOR_EXTRA = 0x2000;
 inline constexpr ConformanceMask FEAT_CONSOLE = 0x4000;
 inline constexpr ConformanceMask FEAT_ALL = 0xFFFF;
 
+// The features a DECSCL level selects from those in force; a level it does
+// not name keeps them.
+constexpr ConformanceMask conformance_for_level(ConformanceMask current, unsigned level) {
+  switch (level) {
+    case 0:
+    case 41: return FEAT_ALL;
+    case 40: return current & 0x01FF;
+    case 42: return 0x1001;
+    case 61: return (current & ~0x01F0u) | 0x000F;
+    case 62: return (current & ~0x01E0u) | 0x001F;
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69: return current | 0x01FF;
+    default: return current;
+  }
+}
+
 }  // namespace zelbar

@@ -283,33 +283,19 @@ void Terminal::set_private_mode(unsigned number, bool on) {
   }
 }
 
+// DECSCL; level 50 sets the device attributes answer instead.
 void Terminal::set_conformance_level(const CsiSequence& s) {
-  switch (s.param(0)) {
-    case 0:
-    case 41: set_conformance(FEAT_ALL); break;
-    case 40: set_conformance(conformance_ & 0x01FF); break;
-    case 42: set_conformance(0x1001); break;
-    case 50: {
-      std::string answer = "\x1b[?";
-      for (int i = 1; i < s.stored_params(); ++i) {
-        if (i > 1) answer += ';';
-        answer += std::to_string(s.params[i]);
-      }
-      answer += 'c';
-      if (answer.size() <= kDeviceAttributesSize) device_attributes_answer_ = answer;
-      break;
-    }
-    case 61: set_conformance((conformance_ & ~0x01F0u) | 0x000F); break;
-    case 62: set_conformance((conformance_ & ~0x01E0u) | 0x001F); break;
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69: set_conformance(conformance_ | 0x01FF); break;
-    default: break;
+  if (s.param(0) != 50) {
+    set_conformance(conformance_for_level(conformance_, s.param(0)));
+    return;
   }
+  std::string answer = "\x1b[?";
+  for (int i = 1; i < s.stored_params(); ++i) {
+    if (i > 1) answer += ';';
+    answer += std::to_string(s.params[i]);
+  }
+  answer += 'c';
+  if (answer.size() <= kDeviceAttributesSize) device_attributes_answer_ = answer;
 }
 
 void Terminal::console_mode(unsigned char final_byte, unsigned p) {

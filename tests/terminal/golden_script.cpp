@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/quoted_string.h"
 #include "terminal_rig.h"
 
 namespace zelbar::testing {
@@ -16,47 +17,6 @@ std::string trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-// Decodes a quoted string starting at text[i] == '"'; i ends after the quote.
-bool decode_quoted(const std::string& text, std::size_t& i, std::string& out, std::string& error) {
-  ++i;
-  while (i < text.size() && text[i] != '"') {
-    char c = text[i++];
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (i >= text.size()) break;
-    c = text[i++];
-    switch (c) {
-      case 'e': out.push_back('\x1b'); break;
-      case 'r': out.push_back('\r'); break;
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
-      case 'a': out.push_back('\a'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'v': out.push_back('\v'); break;
-      case '0': out.push_back('\0'); break;
-      case 'x': {
-        if (i + 2 > text.size()) {
-          error = "short \\x escape";
-          return false;
-        }
-        out.push_back(static_cast<char>(std::strtol(text.substr(i, 2).c_str(), nullptr, 16)));
-        i += 2;
-        break;
-      }
-      default: out.push_back(c); break;
-    }
-  }
-  if (i >= text.size()) {
-    error = "unterminated string";
-    return false;
-  }
-  ++i;
-  return true;
 }
 
 bool split_words(const std::string& text, std::vector<std::string>& words, std::string& error) {
