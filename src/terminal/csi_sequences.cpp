@@ -109,7 +109,7 @@ void Terminal::csi(const CsiSequence& s) {
     case csi::SCOSC: cursor_save(); break;
     case csi::DECSLPP:
       if (feature(FEAT_PAGE_SIZE) && s.param_count <= 1 && (p == 0 || p >= 24))
-        request_page_size(cols_, p == 0 ? 24 : static_cast<int>(p));
+        request_page_size(cols(), p == 0 ? 24 : static_cast<int>(p));
       break;
     case csi::SCORC: cursor_restore(), moved(); break;
     case csi::DECREQTPARM:
@@ -122,11 +122,11 @@ void Terminal::csi(const CsiSequence& s) {
       }
       break;
     case csi::DECSNLS:
-      if (feature(FEAT_SCREEN_LINES) && s.param_count == 1 && p > 0) request_page_size(cols_, static_cast<int>(p));
+      if (feature(FEAT_SCREEN_LINES) && s.param_count == 1 && p > 0) request_page_size(cols(), static_cast<int>(p));
       break;
     case csi::DECSCPP:
       if (feature(FEAT_PAGE_SIZE) && s.param_count <= 1)
-        request_page_size(p == 0 ? config_.TermWidth : static_cast<int>(p), rows_);
+        request_page_size(p == 0 ? config_.TermWidth : static_cast<int>(p), rows());
       break;
     case csi::DECSCL: set_conformance_level(s); break;
     case csi::CONSOLE_BLINK:
@@ -163,7 +163,7 @@ void Terminal::erase_in_display(unsigned how) {
 void Terminal::erase_in_line(unsigned how) { erase_area(EraseScope::LINE, erase_extent(how)); }
 
 void Terminal::erase_characters(int n) {
-  n = std::min(n, cols_ - cursor_.x);
+  n = std::min(n, cols() - cursor_.x);
   const int from = cursor_position();
   clear_selection_if_touched(from, from + n);
   Cell* row = screen_line(cursor_.y);
@@ -172,7 +172,7 @@ void Terminal::erase_characters(int n) {
 
 void Terminal::set_margins(const CsiSequence& s) {
   const int top = static_cast<int>(s.count(0)) - 1;
-  const int bottom = std::min(static_cast<int>(s.param(1) == 0 ? rows_ : s.param(1)) - 1, rows_ - 1);
+  const int bottom = std::min(static_cast<int>(s.param(1) == 0 ? rows() : s.param(1)) - 1, rows() - 1);
   if (top >= bottom) return;
   margins_ = {top, bottom};
   cursor_ = {0, origin_mode_ ? top : 0};
@@ -255,7 +255,7 @@ void Terminal::set_private_mode(unsigned number, bool on) {
     case 2: set_vt52_mode(!on); break;
     case 3:
       clear_selection();
-      platform_.window_request_size(on ? 132 : 80, rows_, true);
+      platform_.window_request_size(on ? 132 : 80, rows(), true);
       wide_mode_ = on;
       break;
     case 5:

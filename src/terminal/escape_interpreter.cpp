@@ -30,7 +30,7 @@ constexpr char kVt52Identify[] = "\x1b/Z";
 }  // namespace
 
 void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
-  if (rows_ <= 0) return;  // no screen before the first resize
+  if (rows() <= 0) return;  // no screen before the first resize
   ++flush_depth_;
   text_wanted_known_ = false;
   translate_ = &incoming_translation(config_);
@@ -70,7 +70,7 @@ void Terminal::print(const unsigned char* bytes, std::size_t count) {
   const ByteTable& translate = *translate_;
   const bool identity = translate_ == &kIdentityBytes;
   const Cell attr = current_attr_;
-  const int last = cols_ - 1;
+  const int last = cols() - 1;
   std::size_t i = 0;
   while (i < count) {
     take_pending_wrap();
@@ -94,7 +94,7 @@ void Terminal::print(const unsigned char* bytes, std::size_t count) {
 // goes to the start of the next.
 void Terminal::take_pending_wrap() {
   if (!wrap_pending_) return;
-  screen_line(cursor_.y)[cols_] |= ATTR_WRAPPED;
+  screen_line(cursor_.y)[cols()] |= ATTR_WRAPPED;
   index_down();
   cursor_.x = 0;
 }
@@ -127,7 +127,7 @@ void Terminal::print_byte(unsigned char b) {
     logged = true;
   }
   screen_line(cursor_.y)[cursor_.x] = cell;
-  if (cursor_.x == cols_ - 1) {
+  if (cursor_.x == cols() - 1) {
     wrap_pending_ = auto_wrap_;
   } else {
     ++cursor_.x;
@@ -167,7 +167,7 @@ void Terminal::backspace() {
   if (cursor_.x == 0 && cursor_.y == 0) return;
   if (cursor_.x == 0) {
     --cursor_.y;
-    cursor_.x = cols_ - 1;
+    cursor_.x = cols() - 1;
   } else if (wrap_pending_) {
     wrap_pending_ = false;
   } else {
@@ -177,10 +177,10 @@ void Terminal::backspace() {
 }
 
 void Terminal::horizontal_tab() {
-  const bool sized = cell_line_size(screen_line(cursor_.y)[cols_]) != LINE_NORMAL;
-  const int limit = std::max(sized ? cols_ / 2 - 1 : cols_ - 1, 0);
+  const bool sized = cell_line_size(screen_line(cursor_.y)[cols()]) != LINE_NORMAL;
+  const int limit = std::max(sized ? cols() / 2 - 1 : cols() - 1, 0);
   int x = cursor_.x + 1;
-  while (x < cols_ - 1 && !tab_stops_[x]) ++x;
+  while (x < cols() - 1 && !tab_stops_[x]) ++x;
   x = std::min(x, limit);
   const int from = cursor_position();
   cursor_.x = x;
@@ -274,7 +274,7 @@ void Terminal::esc(const EscSequence& sequence) {
 void Terminal::full_reset() {
   reset_state();
   if (wide_mode_) {
-    platform_.window_request_size(80, rows_, true);
+    platform_.window_request_size(80, rows(), true);
     wide_mode_ = false;
   }
   view_to_bottom();
@@ -286,15 +286,15 @@ void Terminal::designate_charset(int set, unsigned char final_byte) {
 }
 
 void Terminal::set_line_size(int line_size) {
-  Cell& end = screen_line(cursor_.y)[cols_];
+  Cell& end = screen_line(cursor_.y)[cols()];
   end = (end & ~ATTR_LINE_SIZE) | (static_cast<Cell>(line_size) << ATTR_LINE_SIZE_SHIFT);
 }
 
 // DECALN: the whole screen, end cells included, filled with E.
 void Terminal::fill_alignment_pattern() {
-  for (int y = 0; y < rows_; ++y) fill_line(screen_top_ + y, ATTR_DEFAULT | 'E', true);
+  for (int y = 0; y < rows(); ++y) fill_line(screen_top() + y, ATTR_DEFAULT | 'E', true);
   view_to_bottom();
-  clear_selection_if_touched(cell_position(screen_top_, 0), cell_position(screen_top_ + rows_, 0));
+  clear_selection_if_touched(cell_position(screen_top(), 0), cell_position(screen_top() + rows(), 0));
   output_since_update_ = true;
 }
 
@@ -322,7 +322,7 @@ void Terminal::vt52(const Vt52Command& command) {
     case 'H': place_cursor({0, 0}, CursorBounds::SCREEN); break;
     case 'I':
       if (cursor_.y == 0) {
-        scroll_rows({0, rows_ - 1}, -1, ScrollSave::KEEP);
+        scroll_rows({0, rows() - 1}, -1, ScrollSave::KEEP);
       } else {
         --cursor_.y;
       }

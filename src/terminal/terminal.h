@@ -16,6 +16,7 @@
 #include "terminal/char_translation.h"
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
+#include "terminal/screen_rows.h"
 #include "terminal/terminal_host.h"
 
 namespace zelbar {
@@ -93,20 +94,20 @@ class Terminal : private ParserSink {
   void set_app_keypad(bool on) { app_keypad_ = on; }
 
   // --- What others read ------------------------------------------------------------------------------
-  int rows() const { return rows_; }
-  int cols() const { return cols_; }
-  int scrollback_lines() const { return scrollback_lines_; }
-  int screen_top() const { return screen_top_; }
-  int oldest_line() const { return oldest_line_; }
-  int view_top() const { return view_top_; }
+  int rows() const { return screen_.rows(); }
+  int cols() const { return screen_.cols(); }
+  int scrollback_lines() const { return screen_.scrollback_lines(); }
+  int screen_top() const { return screen_.screen_top(); }
+  int oldest_line() const { return screen_.oldest_line(); }
+  int view_top() const { return screen_.view_top(); }
   CellPos cursor() const { return cursor_; }
   int cursor_x() const { return cursor_.x; }
   int cursor_y() const { return cursor_.y; }
   bool wrap_pending() const { return wrap_pending_; }
   // The cols + 1 cells of a row of the row store (0 ... scrollback + rows - 1).
-  const Cell* row_cells(int row) const { return &cells_[row_offset(row)]; }
+  const Cell* row_cells(int row) const { return screen_.row_cells(row); }
   // A cell of the live screen; x = cols is the row's end cell.
-  Cell screen_cell(int x, int y) const { return row_cells(screen_top_ + y)[x]; }
+  Cell screen_cell(int x, int y) const { return row_cells(screen_top() + y)[x]; }
   Cell current_attr() const { return current_attr_; }
   Cell blank_cell() const { return blank_cell_; }
   RowSpan margins() const { return margins_; }
@@ -138,7 +139,7 @@ class Terminal : private ParserSink {
   int selection_end() const { return selection_end_; }
   bool paste_pending() const { return !paste_buffer_.empty(); }
   // The linear position of a column in a row of the row store.
-  int cell_position(int row, int column) const { return row * (cols_ + 1) + column; }
+  int cell_position(int row, int column) const { return screen_.cell_position(row, column); }
 
   // True when every index, cursor and margin lies where the operations
   // promise; the fuzzer checks it after each input.
@@ -151,29 +152,20 @@ class Terminal : private ParserSink {
     int active_charset = 0;
     Cell designation = CHARSET_ASCII;
   };
-  // The screen that is not shown. Its rows live in the same cell pool as
-  // the row store; switching screens exchanges row indices, not cells.
+  // What the screen that is not shown keeps besides its rows.
   struct AltScreenState {
-    std::vector<int> rows;
     CellPos cursor;
     RowSpan margins;
     bool origin_mode = false, auto_wrap = true, wrap_pending = false, insert_mode = false;
     int active_charset = 0;
   };
 
-  // Row storage. The row store is a list of logical rows mapped onto
-  // physical rows of one cell pool, so moving rows moves indices only.
-  int stride() const { return cols_ + 1; }
-  std::size_t row_offset(int row) const {
-    return static_cast<std::size_t>(row_map_[row]) * static_cast<std::size_t>(stride());
-  }
-  Cell* line(int row) { return &cells_[row_offset(row)]; }
-  Cell* screen_line(int y) { return line(screen_top_ + y); }
-  int total_rows() const { return scrollback_lines_ + rows_; }
-  int cursor_position() const { return cell_position(screen_top_ + cursor_.y, cursor_.x); }
-  void fill_line(int row, Cell value, bool with_end_cell);
-  void copy_kept_rows(const std::vector<Cell>& old_cells, const std::vector<int>& old_map,
-                      int old_rows, int old_cols, int old_screen_top, int old_oldest);
+  int stride() const { return screen_.stride(); }
+  int total_rows() const { return screen_.total_rows(); }
+  Cell* line(int row) { return screen_.line(row); }
+  Cell* screen_line(int y) { return screen_.screen_line(y); }
+  int cursor_position() const { return cell_position(screen_top() + cursor_.y, cursor_.x); }
+  void fill_line(int row, Cell value, bool with_end_cell) { screen_.fill_line(row, value, with_end_cell); }
   void resize_tab_stops(int old_cols);
   void view_to_bottom();
   void apply_mode_defaults();
@@ -182,7 +174,6 @@ class Terminal : private ParserSink {
   bool scroll_into_scrollback(int top, int bottom, int n);
   void compact_row_store(int k);
   void scroll_band(int first_row, int last_row, int n);
-  void rotate_rows(int first_row, int last_row, int n);
   void index_down();
   void reverse_index();
   void delete_cells_across(int count);
@@ -244,7 +235,7 @@ class Terminal : private ParserSink {
   void extend_selection(PointerButton button, PointerAction action, int point);
   void widen_selection();
   int widen_end(int p, bool forwards) const;
-  bool row_wrapped(int row) const { return (row_cells(row)[cols_] & ATTR_WRAPPED) != 0; }
+  bool row_wrapped(int row) const { return screen_.row_wrapped(row); }
   void copy_cells_to_clipboard(int from, int to);
   void move_selection_with_rows(int first_row, int last_row, int n);
 
@@ -253,12 +244,7 @@ class Terminal : private ParserSink {
   const SessionConfig& config_;
   TerminalHost& host_;
 
-  // Size and row store.
-  int rows_ = -1, cols_ = -1, scrollback_lines_ = 0;
-  std::vector<Cell> cells_;
-  std::vector<int> row_map_;
-  std::vector<int> rotate_scratch_;
-  int screen_top_ = 0, oldest_line_ = 0, view_top_ = 0;
+  ScreenRows screen_;
 
   // Cursor and attributes.
   CellPos cursor_;
