@@ -14,13 +14,14 @@ void Terminal::scroll_rows(RowSpan band, int n, ScrollSave save) {
   if (top > bottom) return;
   const int height = bottom - top + 1;
   n = std::clamp(n, -height, height);
-  if (n > 0 && top == 0 && !alt_screen_active_ && save == ScrollSave::KEEP && scroll_into_scrollback(top, bottom, n))
+  if (n > 0 && top == 0 && !alt_screen_active_ && save == ScrollSave::KEEP && scroll_into_scrollback(bottom, n))
     return;
   scroll_band(screen_top() + top, screen_top() + bottom, n);
 }
 
-// Returns false when the band must simply be scrolled instead.
-bool Terminal::scroll_into_scrollback(int top, int bottom, int n) {
+// A band from the top row up to bottom. Returns false when the band must
+// simply be scrolled instead.
+bool Terminal::scroll_into_scrollback(int bottom, int n) {
   const bool bottom_is_last = bottom == rows() - 1;
   if (screen_top() + n > scrollback_lines()) {
     // A tenth of the array at once, but never more than the scrollback

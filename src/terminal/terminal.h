@@ -1,6 +1,8 @@
-// The terminal emulator: the cell screen with its scrollback, the escape
-// interpreter that changes it, the refresh that paints what changed through
-// the window operations, and the user's selection, copy and paste.
+// The terminal emulator, in three layers: the escape parser (bytes to
+// events, escape_parser.h), the state layer here that applies the events
+// (cursor, modes, character sets, margins, answers), and the screen layer's
+// rows (screen_rows.h). Beside them: the refresh that paints what changed
+// through the window operations, and the user's selection, copy and paste.
 #pragma once
 
 #include <array>
@@ -71,8 +73,8 @@ class Terminal : private ParserSink {
   void terminal_invalidate_rect(PixelArea area, CellSize cell);
   void terminal_blink_tick(bool force_cursor_on);
 
-  // --- Interpreter (escape_interpreter.cpp, csi_sequences.cpp) -----------------------------------
-  // Interprets the bytes; a sequence may be cut anywhere between calls.
+  // --- Host output ----------------------------------------------------------------------------------
+  // Parses and applies the bytes; a sequence may be cut anywhere between calls.
   void terminal_flush(const unsigned char* bytes, std::size_t count);
 
   // --- Scrollback, selection and paste (selection.cpp, paste.cpp) --------------------------------
@@ -171,7 +173,7 @@ class Terminal : private ParserSink {
   void apply_mode_defaults();
 
   // Scrolling (row_scroll.cpp).
-  bool scroll_into_scrollback(int top, int bottom, int n);
+  bool scroll_into_scrollback(int bottom, int n);
   void compact_row_store(int k);
   void scroll_band(int first_row, int last_row, int n);
   void index_down();
