@@ -77,7 +77,6 @@ class EscapeParser {
   // The syntax the state layer selected: which features, and VT52 mode.
   void set_conformance(ConformanceMask features);
   void set_vt52(bool on) { vt52_ = on; }
-  bool in_ground_state() const { return state_ == State::GROUND; }
   std::size_t osc_text_size() const { return osc_text_.size(); }
 
  private:

@@ -107,6 +107,8 @@ void ScreenRows::rotate_rows(int first_row, int last_row, int n) {
 }
 
 void ScreenRows::scroll_band(int first_row, int last_row, int n, Cell blank) {
+  const int height = last_row - first_row + 1;
+  n = std::clamp(n, -height, height);
   rotate_rows(first_row, last_row, n);
   if (n > 0) {
     for (int r = last_row - n + 1; r <= last_row; ++r) fill_line(r, blank, true);
