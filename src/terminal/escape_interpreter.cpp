@@ -31,9 +31,7 @@ constexpr char kVt52Identify[] = "\x1b/Z";
 
 void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
   if (rows() <= 0) return;  // no screen before the first resize
-  ++flush_depth_;
-  text_wanted_known_ = false;
-  translate_ = &incoming_translation(config_);
+  begin_flush();
   // A selection is cleared as soon as the cursor touches it, so while one
   // exists every byte is followed by that check.
   std::size_t i = 0;
@@ -42,6 +40,23 @@ void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
     if (selection_exists()) clear_selection_if_touched(cursor_position(), cursor_position() + 1);
   }
   if (i < count) parser_.feed(bytes + i, count - i);
+  end_flush();
+}
+
+void Terminal::apply_events(const std::function<void(ParserSink&)>& produce) {
+  if (rows() <= 0) return;
+  begin_flush();
+  produce(*this);
+  end_flush();
+}
+
+void Terminal::begin_flush() {
+  ++flush_depth_;
+  text_wanted_known_ = false;
+  translate_ = &incoming_translation(config_);
+}
+
+void Terminal::end_flush() {
   --flush_depth_;
   if (flush_depth_ == 0) ring_bells();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ class Terminal : private ParserSink {
   // --- Host output ----------------------------------------------------------------------------------
   // Parses and applies the bytes; a sequence may be cut anywhere between calls.
   void terminal_flush(const unsigned char* bytes, std::size_t count);
+  // The state layer driven by another source of events (a parser of the
+  // caller's, in tests): produce runs as one flush and sends its events to
+  // the sink it is given.
+  void apply_events(const std::function<void(ParserSink&)>& produce);
 
   // --- Scrollback, selection and paste (selection.cpp, paste.cpp) --------------------------------
   void terminal_pointer_event(PointerButton button, PointerAction action, int column, int row);
@@ -213,6 +218,8 @@ class Terminal : private ParserSink {
   bool console_or_8bit() const { return feature(FEAT_CONSOLE | FEAT_8BIT); }
   void set_conformance(ConformanceMask features);
   void set_vt52_mode(bool on);
+  void begin_flush();
+  void end_flush();
 
   // CSI sequences (csi_sequences.cpp).
   void cup(const CsiSequence& s);

@@ -1,6 +1,7 @@
-// The golden scripts' pushes through the escape parser alone: the event
-// stream must not depend on where the bytes are cut, and it must describe
-// the bytes fully (no control inside a print run).
+// The golden scripts through the escape parser alone: the event stream must
+// not depend on where the bytes are cut, must describe the bytes fully (no
+// control inside a print run), and applied to the state layer must meet the
+// script's expectations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,22 @@ TEST_P(TerminalParserGolden, PrintRunsHoldNoControls) {
       const int value = std::stoi(event.substr(at + 2, 2), nullptr, 16);
       EXPECT_TRUE(value >= 0x80 || value == '\\') << event;
     }
+  }
+}
+
+// The script's own expectations hold when a standalone parser produces the
+// events and only the state layer of the terminal applies them.
+TEST_P(TerminalParserGolden, ScriptPassesThroughAStandaloneParser) {
+  std::ifstream in(script_dir() / (GetParam() + ".term"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const GoldenScript script = parse_golden_script(text.str());
+  for (SplitPlan plan : split_plans(script)) {
+    plan.standalone_parser = true;
+    const std::vector<std::string> failures = run_golden_script(script, plan);
+    std::string all;
+    for (const auto& f : failures) all += "\n  " + f;
+    ASSERT_TRUE(failures.empty()) << "plan " << static_cast<int>(plan.kind) << " " << plan.push << " " << plan.at << all;
   }
 }
 
