@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "terminal/cell_runs.h"
+#include "terminal/escape_parser_impl.h"
 #include "terminal/sequence_names.h"
 #include "terminal/terminal.h"
 
@@ -28,6 +29,8 @@ constexpr char kAnswerback[] = "Zelbar";
 constexpr char kVt52Identify[] = "\x1b/Z";
 
 }  // namespace
+
+template class EscapeParser<Terminal>;
 
 void Terminal::terminal_flush(const unsigned char* bytes, std::size_t count) {
   if (rows() <= 0) return;  // no screen before the first resize

@@ -64,9 +64,12 @@ class ParserSink {
   virtual void vt52(const Vt52Command& command) = 0;
 };
 
+// Sink is ParserSink for any sink, or a final class implementing it, whose
+// events are then called directly (the terminal's own, for speed).
+template <typename Sink>
 class EscapeParser {
  public:
-  explicit EscapeParser(ParserSink& sink);
+  explicit EscapeParser(Sink& sink);
   EscapeParser(const EscapeParser&) = delete;
   EscapeParser& operator=(const EscapeParser&) = delete;
 
@@ -98,7 +101,7 @@ class EscapeParser {
   void finish_osc();
   bool feature(ConformanceMask bits) const { return (features_ & bits) != 0; }
 
-  ParserSink& sink_;
+  Sink& sink_;
   State state_ = State::GROUND;
   ConformanceMask features_ = FEAT_ALL;
   bool vt52_ = false;
@@ -112,5 +115,7 @@ class EscapeParser {
   int palette_count_ = 0;
   int vt52_row_ = 0;
 };
+
+extern template class EscapeParser<ParserSink>;
 
 }  // namespace zelbar

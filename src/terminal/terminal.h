@@ -45,7 +45,7 @@ inline constexpr std::int64_t kBlinkMs = 450;
 
 // The facade the client drives: the escape parser feeds this state layer
 // through its event sink, and the state layer changes the screen.
-class Terminal : private ParserSink {
+class Terminal final : private ParserSink {
  public:
   Terminal(Platform& platform, const SessionConfig& config, TerminalHost& host);
   Terminal(const Terminal&) = delete;
@@ -290,7 +290,9 @@ class Terminal : private ParserSink {
   std::vector<Cell> shown_cells_, wanted_cells_;
 
   // Interpreter.
-  EscapeParser parser_{*this};
+  // Called directly, not through the sink interface: the hot path.
+  friend class EscapeParser<Terminal>;
+  EscapeParser<Terminal> parser_{*this};
   int bell_count_ = 0;
   bool bell_overload_ = false;
   int flush_depth_ = 0;

@@ -134,7 +134,7 @@ bool mode(const Terminal& t, const std::string& name, bool& value) {
 class ForwardingSink : public ParserSink {
  public:
   explicit ForwardingSink(const Terminal& terminal) : terminal_(terminal) {}
-  void set_parser(EscapeParser& parser) { parser_ = &parser; }
+  void set_parser(EscapeParser<ParserSink>& parser) { parser_ = &parser; }
   ParserSink* state = nullptr;
 
   void print(const unsigned char* bytes, std::size_t count) override { state->print(bytes, count), sync(); }
@@ -150,7 +150,7 @@ class ForwardingSink : public ParserSink {
     parser_->set_vt52(terminal_.vt52_mode());
   }
   const Terminal& terminal_;
-  EscapeParser* parser_ = nullptr;
+  EscapeParser<ParserSink>* parser_ = nullptr;
 };
 
 class ScriptRun {
@@ -216,7 +216,7 @@ class ScriptRun {
     const int scrollback = words.size() > 1 ? static_cast<int>(number(words[1])) : 0;
     rig_ = std::make_unique<TerminalRig>(cols, rows, scrollback);
     forward_ = std::make_unique<ForwardingSink>(rig_->terminal);
-    parser_ = std::make_unique<EscapeParser>(*forward_);
+    parser_ = std::make_unique<EscapeParser<ParserSink>>(*forward_);
     forward_->set_parser(*parser_);
     for (const auto& [name, value] : early_settings_) *setting(rig_->config, name) = value;
     if (!early_settings_.empty()) rig_->terminal.reset_state();
@@ -350,7 +350,7 @@ class ScriptRun {
   SplitPlan plan_;
   std::unique_ptr<TerminalRig> rig_;
   std::unique_ptr<ForwardingSink> forward_;
-  std::unique_ptr<EscapeParser> parser_;
+  std::unique_ptr<EscapeParser<ParserSink>> parser_;
   std::vector<std::pair<std::string, int>> early_settings_;
   std::vector<std::string> failures_;
   int line_ = 0;

@@ -14,7 +14,7 @@ namespace zelbar::testing {
 class ParserRecorder : public ParserSink {
  public:
   ParserRecorder() = default;
-  EscapeParser parser{*this};
+  EscapeParser<ParserSink> parser{*this};
   std::vector<std::string> events;
 
   void feed(const std::string& bytes) {
