@@ -87,16 +87,37 @@ template <typename Sink>
 void EscapeParser<Sink>::feed(const unsigned char* bytes, std::size_t count) {
   std::size_t i = 0;
   while (i < count) {
-    if (state_ == State::GROUND && (*printable_)[bytes[i]]) {
-      const std::size_t n = parser_detail::printable_run(bytes + i, count - i, *printable_);
-      sink_.print(bytes + i, n);
-      i += n;
-      continue;
+    const unsigned char b = bytes[i];
+    if (state_ == State::GROUND) {
+      if ((*printable_)[b]) {
+        const std::size_t n = parser_detail::printable_run(bytes + i, count - i, *printable_);
+        sink_.print(bytes + i, n);
+        i += n;
+        continue;
+      }
+      // The commonest controls and ESC [ go straight to where the general
+      // dispatch would lead them.
+      if (b == '\r' || b == '\n') {
+        ++i;
+        sink_.control(b);
+        continue;
+      }
+      if (b == 0x1B && i + 1 < count && bytes[i + 1] == '[' && !vt52_ && feature(FEAT_ESCAPES)) {
+        i += 2;
+        start_csi();
+      }
     }
-    if (state_ == State::CSI_PARAMS && parser_detail::is_param_byte(bytes[i])) {
-      do parser_detail::csi_param_byte(csi_, bytes[i++]);
-      while (i < count && parser_detail::is_param_byte(bytes[i]));
-      continue;
+    if (state_ == State::CSI_PARAMS) {
+      while (i < count && parser_detail::is_param_byte(bytes[i])) parser_detail::csi_param_byte(csi_, bytes[i++]);
+      if (i == count) return;
+      const unsigned char f = bytes[i];
+      if (f >= 0x40 && f < 0x7F) {
+        ++i;
+        state_ = State::GROUND;
+        csi_.final_byte = f;
+        sink_.csi(csi_);
+        continue;
+      }
     }
     step(bytes[i++]);
   }
