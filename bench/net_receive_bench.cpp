@@ -47,11 +47,17 @@ class BenchSink : public ConnectionSink {
   void select_configured_discipline() override {}
   void select_discipline(LineDisciplineKind) override {}
   TerminalSize terminal_size() override { return {}; }
+  void connection_message(std::string_view) override {}
+  void protocol_warning(std::string_view) override {}
+  void connection_opened(std::string_view) override { opened = true; }
+  void connection_failed(std::string_view) override { closed = true; }
+  void stream_failed(std::string_view) override { closed = true; }
   void connection_closed() override { closed = true; }
   void fatal_network_error(std::string_view) override { closed = true; }
 
   std::size_t received = 0;
   bool closed = false;
+  bool opened = false;
 
  private:
   Engine* engine_;
@@ -111,8 +117,7 @@ void receive_through_telnet(benchmark::State& state, bool into_engine) {
     int port = 0;
     int listen_fd = listen_loopback(port);
     std::thread server(serve, listen_fd, std::cref(block));
-    std::string canonical;
-    if (auto error = telnet.init("127.0.0.1", port, canonical)) state.SkipWithError(error->c_str());
+    telnet.open("127.0.0.1", port);
     while (!sink.closed) loop.run_once(1000);
     server.join();
     ::close(listen_fd);

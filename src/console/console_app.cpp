@@ -50,6 +50,16 @@ int ConsoleApp::run() {
       std::fprintf(stderr, "%s\n", error->c_str());
       return 1;
     }
+    // The "#connecting" lines appear while the opening goes on.
+    while (connection_.opening()) {
+      loop_.run_once(kTickMilliseconds);
+      connection_.tick();
+      client_.flush_screen();
+    }
+    if (connection_.open_error()) {
+      std::fprintf(stderr, "%s\n", connection_.open_error()->c_str());
+      return 1;
+    }
     connected_ = true;
   }
   if (interactive_) take_the_terminal();

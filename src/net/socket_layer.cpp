@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "net/connector.h"
 #include "net/network_errors.h"
 
 namespace zelbar {
@@ -18,16 +19,6 @@ std::string create_error_text(int error) {
 std::string bind_error_text(int error) {
   if (error == ENETDOWN) return "Network is down";
   return "bind(): unknown error";
-}
-
-std::string connect_error_text(int error) {
-  switch (error) {
-    case ENETDOWN: return "Network is down";
-    case ENETUNREACH: return "Network is unreachable";
-    case ECONNREFUSED: return "Connection refused";
-    case EHOSTUNREACH: return "No route to host";
-    default: return "connect(): unknown error";
-  }
 }
 
 std::string register_error_text(int error) {
@@ -126,9 +117,15 @@ void Socket::fail(std::string_view text) {
   layer_.sink_.fatal_network_error(text);
 }
 
+void Socket::pause_reading(bool paused) {
+  if (paused == reading_paused_) return;
+  reading_paused_ = paused;
+  update_watch();
+}
+
 void Socket::update_watch() {
   if (failed_) return;
-  unsigned events = kSocketRead | kSocketUrgent | kSocketClose;
+  unsigned events = reading_paused_ ? 0u : kSocketRead | kSocketUrgent | kSocketClose;
   if (!writable_) events |= kSocketWrite;
   SocketLayer& layer = layer_;
   int fd = fd_;
@@ -167,16 +164,6 @@ HostAddress SocketLayer::lookup_host(const std::string& name, std::string& canon
   return zelbar::lookup_host(calls_, name, canonical_name);
 }
 
-std::optional<std::string> SocketLayer::connect(const std::string& host, int port, std::string& canonical_host,
-                                                SocketReceiver receiver, std::unique_ptr<Socket>& socket) {
-  HostAddress address = lookup_host(host, canonical_host);
-  if (address.error) return address.error;
-  std::unique_ptr<Socket> opened = open_socket(address, port, std::move(receiver));
-  if (opened->error()) return opened->error();
-  socket = std::move(opened);
-  return std::nullopt;
-}
-
 std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int port,
                                                  SocketReceiver receiver) {
   std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));
@@ -196,6 +183,15 @@ std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int
   if (calls_.connect_blocking(fd, reinterpret_cast<const sockaddr*>(&peer), length) != 0)
     return give_up(connect_error_text(errno));
   if (calls_.make_nonblocking(fd) != 0) return give_up(register_error_text(errno));
+  socket->fd_ = fd;
+  socket->update_watch();
+  set_.add(socket.get());
+  socket->in_set_ = true;
+  return socket;
+}
+
+std::unique_ptr<Socket> SocketLayer::adopt_socket(int fd, SocketReceiver receiver) {
+  std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));
   socket->fd_ = fd;
   socket->update_watch();
   set_.add(socket.get());
@@ -238,7 +234,7 @@ int SocketLayer::read_event(int handle) {
   for (int reads = 0; reads < kReadsPerEvent; ++reads) {
     // The receiver may have closed the socket or failed it.
     Socket* socket = set_.find(handle);
-    if (socket == nullptr || socket->failed_) break;
+    if (socket == nullptr || socket->failed_ || socket->reading_paused_) break;
     bool filled = false;
     bool delivered = false;
     int this_result = socket->on_read(filled, delivered);
