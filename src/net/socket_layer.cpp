@@ -117,6 +117,15 @@ void Socket::fail(std::string_view text) {
   layer_.sink_.fatal_network_error(text);
 }
 
+void Socket::discard_input(std::size_t max_bytes) {
+  char buffer[kReceiveBufferSize];
+  for (std::size_t taken = 0; taken < max_bytes;) {
+    ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, false);
+    if (got <= 0) return;
+    taken += static_cast<std::size_t>(got);
+  }
+}
+
 void Socket::pause_reading(bool paused) {
   if (paused == reading_paused_) return;
   reading_paused_ = paused;

@@ -71,6 +71,10 @@ class Socket {
   int head_position() const { return queue_.empty() ? 0 : queue_.front().position; }
   bool writable() const { return writable_; }
 
+  // Reads and drops what has arrived (at most max_bytes), so that a close
+  // that follows is an orderly one: unread data would make it a reset.
+  void discard_input(std::size_t max_bytes);
+
   // While paused, read events are not asked for: the peer's data waits in
   // the system's buffers (and TCP slows the peer down).
   void pause_reading(bool paused);

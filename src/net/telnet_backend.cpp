@@ -82,7 +82,7 @@ void TelnetBackend::resume() {
 int TelnetBackend::after_receive() {
   if (!protocol_.stream_error().empty()) {
     std::string text = "#compression error: " + protocol_.stream_error() + "\r\n";
-    transport_.close();
+    transport_.discard_input_and_close();
     sink_.stream_failed(text);
     return 1;
   }

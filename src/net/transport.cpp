@@ -26,6 +26,11 @@ void Transport::close() {
   ready_ = false;
 }
 
+void Transport::discard_input_and_close() {
+  if (socket_) socket_->discard_input(1 << 20);
+  close();
+}
+
 void Transport::connected_socket(ConnectOutcome outcome) {
   if (outcome.error) {
     opening_failed(*outcome.error);

@@ -38,6 +38,9 @@ class Transport {
   void open(const TransportOptions& options, std::function<void()> on_open);
   // Ends an opening in progress or the connection; nothing more is reported.
   void close();
+  // Closes after dropping what the peer has already sent, so that the
+  // peer sees an orderly end rather than a reset.
+  void discard_input_and_close();
   void tick() { connector_.tick(); }
   void write(const char* bytes, std::size_t count);
   // Stops (or restarts) reading the socket while the layer above has a
