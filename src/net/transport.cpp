@@ -14,6 +14,8 @@ void Transport::open(const TransportOptions& options, std::function<void()> on_o
   close();
   options_ = options;
   on_open_ = std::move(on_open);
+  int timeout = options_.connect.timeout_seconds < 1 ? kDefaultConnectTimeoutSeconds : options_.connect.timeout_seconds;
+  deadline_ = sockets_.platform().tick_milliseconds() + static_cast<std::int64_t>(timeout) * 1000;
   connector_.start(
       options_.connect, [this](std::string_view text) { sink_.connection_message(text); },
       [this](ConnectOutcome outcome) { connected_socket(std::move(outcome)); });
@@ -24,6 +26,12 @@ void Transport::close() {
   tls_.reset();
   socket_.reset();
   ready_ = false;
+}
+
+void Transport::tick() {
+  connector_.tick();
+  if (socket_ && !ready_ && sockets_.platform().tick_milliseconds() >= deadline_)
+    opening_failed(std::string(kConnectTimedOutText));
 }
 
 void Transport::discard_input_and_close() {

@@ -5,6 +5,7 @@
 // TLS is on. Failures of the opening reach the sink's connection_failed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,8 @@ class Transport {
   // Closes after dropping what the peer has already sent, so that the
   // peer sees an orderly end rather than a reset.
   void discard_input_and_close();
-  void tick() { connector_.tick(); }
+  // The opening's timers; the connect timeout bounds the TLS handshake too.
+  void tick();
   void write(const char* bytes, std::size_t count);
   // Stops (or restarts) reading the socket while the layer above has a
   // backlog, so that the peer cannot make it grow.
@@ -72,6 +74,7 @@ class Transport {
   std::string canonical_host_;
   std::string fingerprint_;
   bool ready_ = false;
+  std::int64_t deadline_ = 0;
 };
 
 }  // namespace zelbar

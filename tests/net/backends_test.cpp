@@ -153,3 +153,27 @@ TEST(BackendTableTest, ProtocolNumbers) {
 
 }  // namespace
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+// A server that takes the connection but never answers the TLS handshake
+// cannot hold the opening beyond the connect timeout.
+TEST_F(BackendTest, TheConnectTimeoutBoundsATlsHandshakeThatNeverEnds) {
+  config.UseTLS = 1;
+  config.ConnectTimeout = 3;
+  TelnetBackend telnet(sockets, config, sink);
+  telnet.open("127.0.0.1", listener.port());
+  ASSERT_TRUE(listener.accept_client());
+  pump_until(platform, [&] { return false; }, 200);
+  EXPECT_TRUE(sink.failures.empty());
+  platform.ticks += 3000;
+  telnet.tick();
+  platform.run_posted();
+  EXPECT_EQ(sink.failures, std::vector<std::string>{"Network error: Connection timed out"});
+  EXPECT_FALSE(telnet.connected());
+  EXPECT_TRUE(platform.watched.empty());
+}
+
+}  // namespace
+}  // namespace zelbar::testing
