@@ -38,6 +38,8 @@ void WindowSession::create_terminal() {
 std::optional<std::string> WindowSession::open_connection() {
   if (!backend_ && !choose_backend()) return std::string(kUnsupportedProtocolText);
   opening_ = true;
+  // Keys typed while the opening goes on are taken and echoed like any.
+  engine().input().select_configured_discipline();
   backend_->open(config().HostName, config().PortNumber);
   return std::nullopt;
 }
