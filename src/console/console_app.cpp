@@ -50,11 +50,20 @@ int ConsoleApp::run() {
       std::fprintf(stderr, "%s\n", error->c_str());
       return 1;
     }
-    // The "#connecting" lines appear while the opening goes on.
-    while (connection_.opening()) {
-      loop_.run_once(kTickMilliseconds);
-      connection_.tick();
-      client_.flush_screen();
+    // The "#connecting" lines appear while the opening goes on; Ctrl+C
+    // (or another ending signal) cancels it.
+    {
+      TerminationSignals cancel_signals;
+      if (cancel_signals.fd() >= 0)
+        loop_.watch(cancel_signals.fd(), kSocketRead, [&](unsigned) {
+          if (cancel_signals.take()) connection_.cancel_opening();
+        });
+      while (connection_.opening()) {
+        loop_.run_once(kTickMilliseconds);
+        connection_.tick();
+        client_.flush_screen();
+      }
+      if (cancel_signals.fd() >= 0) loop_.unwatch(cancel_signals.fd());
     }
     if (connection_.open_error()) {
       std::fprintf(stderr, "%s\n", connection_.open_error()->c_str());

@@ -19,6 +19,12 @@ std::optional<std::string> ConsoleConnection::open() {
   return std::nullopt;
 }
 
+void ConsoleConnection::cancel_opening() {
+  if (!opening_) return;
+  backend_->close();
+  connection_failed("Connection cancelled");
+}
+
 void ConsoleConnection::connection_opened(std::string_view) {
   opening_ = false;
   client_.set_connection(backend_.get());

@@ -33,6 +33,8 @@ class ConsoleConnection : public ClientConnectionLink {
   void tick() {
     if (backend_) backend_->tick();
   }
+  // Abandons the opening (Ctrl+C): it ends as one that failed.
+  void cancel_opening();
 
   bool open_ended() const { return closed_ || fatal_; }
   bool fatal() const { return fatal_; }

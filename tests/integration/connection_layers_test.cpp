@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +173,53 @@ TEST(Mccp2Cli, ACorruptStreamIsNamedAndClosedCleanlyWithStatus1) {
   EXPECT_EQ(server.process->wait(10000), 0);
   EXPECT_NE(read_file(dir.file("server.out")).find("client closed"), std::string::npos)
       << read_file(dir.file("server.out"));
+}
+
+// A listener whose accept queue is full: the kernel drops further SYNs, so a
+// connect to it stays pending as one to a filtered address does.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    ::listen(fd_, 0);
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      fillers_.push_back(filler);
+    }
+    ::usleep(50000);
+  }
+  ~SilentListener() {
+    for (int filler : fillers_) ::close(filler);
+    ::close(fd_);
+  }
+  std::string port() const { return std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST(OpeningCli, CtrlCCancelsAPendingOpening) {
+  ScratchDir dir;
+  SilentListener silent;
+  ChildProcess cli({ZELBAR_CLI, "--defs", "", "127.0.0.1", silent.port()}, dir.file("out"), dir.file("err"), "",
+                   {"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path()}, /*keep_stdin_open=*/true);
+  const std::string line = "#connecting to 127.0.0.1 (127.0.0.1) port " + silent.port() + "...\r\n";
+  for (int waited = 0; waited < 5000 && read_file(dir.file("out")) != line; waited += 20) ::usleep(20000);
+  ASSERT_EQ(read_file(dir.file("out")), line);
+  EXPECT_TRUE(cli.running());
+  cli.send_signal(SIGINT);
+  EXPECT_EQ(cli.wait(5000), 1);
+  EXPECT_EQ(read_file(dir.file("err")), "Unable to open connection:\nConnection cancelled\n");
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ ChildProcess::~ChildProcess() {
   }
 }
 
+void ChildProcess::send_signal(int signal_number) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal_number);
+}
+
 void ChildProcess::close_stdin() {
   if (stdin_pipe_ >= 0) ::close(stdin_pipe_);
   stdin_pipe_ = -1;
