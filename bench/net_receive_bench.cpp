@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -132,6 +133,9 @@ const std::string& compressed_stream(const std::string& block) {
 // A self-signed certificate for the loopback TLS server.
 struct ServerContext {
   ServerContext() {
+    // The server's TLS writes go through plain write(): a client that has
+    // gone must not end the benchmark with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* certificate = X509_new();
     ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
