@@ -1,5 +1,6 @@
 #include "net/socket_layer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -82,9 +83,12 @@ void Socket::try_to_send() {
 }
 
 int Socket::on_read(bool& filled, bool& delivered) {
-  char buffer[kReceiveBufferSize];
-  ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, false);
-  filled = got == static_cast<ssize_t>(sizeof buffer);
+  // On the stack, not in the socket: the receiver may destroy the socket
+  // while it still reads the bytes.
+  char buffer[kTlsReceiveBufferSize];
+  std::size_t size = static_cast<std::size_t>(std::min(read_size_, kTlsReceiveBufferSize));
+  ssize_t got = layer_.calls_.receive(fd_, buffer, size, false);
+  filled = got == static_cast<ssize_t>(size);
   delivered = got >= 0;
   if (got < 0) {
     if (!would_block(errno)) fail(network_errno_text(errno));

@@ -41,6 +41,9 @@ enum NetworkEventCode : unsigned {
 
 inline constexpr int kSendBufferSize = 512;
 inline constexpr int kReceiveBufferSize = 512;
+// The read size under TLS: one whole record, which is what the layer can
+// decrypt at once (a small read would only make it wait for the rest).
+inline constexpr int kTlsReceiveBufferSize = 16 * 1024 + 512;
 // Reads made for one read event at most, while each fills the buffer.
 inline constexpr int kReadsPerEvent = 16;
 
@@ -70,6 +73,10 @@ class Socket {
   std::vector<int> queued_lengths() const;
   int head_position() const { return queue_.empty() ? 0 : queue_.front().position; }
   bool writable() const { return writable_; }
+
+  // Bytes taken by one read: kReceiveBufferSize unless set, at most
+  // kTlsReceiveBufferSize.
+  void set_read_size(int bytes) { read_size_ = bytes; }
 
   // Reads and drops what has arrived (at most max_bytes), so that a close
   // that follows is an orderly one: unread data would make it a reset.
@@ -102,6 +109,7 @@ class Socket {
   bool failed_ = false;  // a fatal error was reported: nothing more happens
   bool in_set_ = false;
   bool reading_paused_ = false;
+  int read_size_ = kReceiveBufferSize;
 };
 
 // All open sockets, ordered by handle, so that an event that names only a

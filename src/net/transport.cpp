@@ -52,6 +52,7 @@ void Transport::connected_socket(ConnectOutcome outcome) {
     ready();
     return;
   }
+  socket_->set_read_size(kTlsReceiveBufferSize);
   TlsOptions tls_options;
   tls_options.host = options_.connect.host;
   tls_options.insecure = options_.tls_insecure;
