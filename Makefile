@@ -7,7 +7,7 @@ HOST ?=
 PORT ?=
 
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
-	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libssl-dev zlib1g-dev openssl \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
 	inetutils-telnetd socat fonts-dejavu-core
 

@@ -19,7 +19,11 @@ class CountingScreen : public ScreenSink {
 
 class CountingConnection : public ConnectionBackend {
  public:
-  std::optional<std::string> init(const std::string&, int, std::string&) override { return std::nullopt; }
+  void open(const std::string&, int) override {}
+  void close() override {}
+  void tick() override {}
+  NetStatistics statistics() const override { return {}; }
+  std::string peer_fingerprint() const override { return {}; }
   void send(const char*, int count) override { bytes += static_cast<std::size_t>(count); }
   void size() override {}
   void special(int) override {}

@@ -41,7 +41,11 @@ struct Rig {
 
 class NoServer : public ConnectionBackend {
  public:
-  std::optional<std::string> init(const std::string&, int, std::string&) override { return std::nullopt; }
+  void open(const std::string&, int) override {}
+  void close() override {}
+  void tick() override {}
+  NetStatistics statistics() const override { return {}; }
+  std::string peer_fingerprint() const override { return {}; }
   void send(const char*, int) override {}
   void size() override {}
   void special(int) override {}

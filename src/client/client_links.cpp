@@ -53,3 +53,18 @@ void ClientConnectionLink::select_discipline(LineDisciplineKind kind) {
 }
 
 }  // namespace zelbar
+
+namespace zelbar {
+
+void ClientConnectionLink::connection_message(std::string_view text) {
+  link_client_.engine().screen_write(text);
+}
+
+void ClientConnectionLink::protocol_warning(std::string_view text) {
+  if (!link_client_.engine().option(kOptionDebug)) return;
+  link_client_.engine().screen_write("#warning: ");
+  link_client_.engine().screen_write(text);
+  link_client_.engine().screen_write("\r\n");
+}
+
+}  // namespace zelbar

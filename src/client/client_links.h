@@ -40,6 +40,9 @@ class ClientConnectionLink : public ConnectionSink {
   void start_edit_session(const char* message, int count, bool is_view) override;
   void select_configured_discipline() override;
   void select_discipline(LineDisciplineKind kind) override;
+  void connection_message(std::string_view text) override;
+  // Shown as "#warning: TEXT" while the debug option is on.
+  void protocol_warning(std::string_view text) override;
 
  private:
   Client& link_client_;

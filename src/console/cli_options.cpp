@@ -29,6 +29,11 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
     const std::string& a = args[i];
     if (a == "--raw") {
       options.raw = true;
+    } else if (a == "--tls") {
+      options.tls = true;
+    } else if (a == "--tls-insecure") {
+      options.tls = true;
+      options.tls_insecure = true;
     } else if (a == "--defs" || a == "--screen") {
       if (i + 1 == args.size()) {
         error = a + " needs a value";

@@ -1,5 +1,6 @@
 // The command line of zelbar-cli:
-//   zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]
+//   zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS]
+//              [HOST [PORT] | @SESSION]
 #pragma once
 
 #include <optional>
@@ -10,6 +11,9 @@ namespace zelbar {
 
 struct CliOptions {
   bool raw = false;
+  bool tls = false;
+  // Go on with a certificate that fails verification; implies tls.
+  bool tls_insecure = false;
   std::optional<std::string> defs;
   int screen_columns = 0;  // 0: no --screen
   int screen_rows = 0;

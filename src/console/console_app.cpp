@@ -50,6 +50,25 @@ int ConsoleApp::run() {
       std::fprintf(stderr, "%s\n", error->c_str());
       return 1;
     }
+    // The "#connecting" lines appear while the opening goes on; Ctrl+C
+    // (or another ending signal) cancels it.
+    {
+      TerminationSignals cancel_signals;
+      if (cancel_signals.fd() >= 0)
+        loop_.watch(cancel_signals.fd(), kSocketRead, [&](unsigned) {
+          if (cancel_signals.take()) connection_.cancel_opening();
+        });
+      while (connection_.opening()) {
+        loop_.run_once(kTickMilliseconds);
+        connection_.tick();
+        client_.flush_screen();
+      }
+      if (cancel_signals.fd() >= 0) loop_.unwatch(cancel_signals.fd());
+    }
+    if (connection_.open_error()) {
+      std::fprintf(stderr, "%s\n", connection_.open_error()->c_str());
+      return 1;
+    }
     connected_ = true;
   }
   if (interactive_) take_the_terminal();

@@ -23,14 +23,26 @@ class ConsoleConnection : public ClientConnectionLink {
   ConsoleConnection(const ConsoleConnection&) = delete;
   ConsoleConnection& operator=(const ConsoleConnection&) = delete;
 
-  // Opens the connection to the configured host; returns the text for
-  // standard error when it cannot.
+  // Starts opening the connection to the configured host; the text for
+  // standard error when no back-end fits the protocol.
   std::optional<std::string> open();
+  // The opening goes on; the loop calls tick() meanwhile.
+  bool opening() const { return opening_; }
+  // After an opening that failed: the text for standard error.
+  const std::optional<std::string>& open_error() const { return open_error_; }
+  void tick() {
+    if (backend_) backend_->tick();
+  }
+  // Abandons the opening (Ctrl+C): it ends as one that failed.
+  void cancel_opening();
 
   bool open_ended() const { return closed_ || fatal_; }
   bool fatal() const { return fatal_; }
 
   TerminalSize terminal_size() override { return size_; }
+  void connection_opened(std::string_view canonical_host) override;
+  void connection_failed(std::string_view text) override;
+  void stream_failed(std::string_view text) override;
   void connection_closed() override { closed_ = true; }
   void fatal_network_error(std::string_view text) override;
 
@@ -39,6 +51,8 @@ class ConsoleConnection : public ClientConnectionLink {
   TerminalSize size_;
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;
+  bool opening_ = false;
+  std::optional<std::string> open_error_;
   bool closed_ = false;
   bool fatal_ = false;
 };

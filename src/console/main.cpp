@@ -43,6 +43,8 @@ bool choose_settings(const CliOptions& options, SessionConfig& config) {
     config.Protocol = kProtocolTelnet;
   }
   if (options.raw) config.Protocol = kProtocolRaw;
+  if (options.tls) config.UseTLS = 1;
+  if (options.tls_insecure) config.TLSInsecure = 1;
   if (options.defs) config.WendleConfig = *options.defs;
   return true;
 }
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
   auto options = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "zelbar-cli: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]\n");
+    std::fprintf(stderr, "usage: zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]\n");
     return 2;
   }
   SessionConfig config;

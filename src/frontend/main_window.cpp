@@ -130,15 +130,21 @@ void MainWindow::resize_to_grid(int columns, int rows) {
   if (size == this->size()) client_resized();
 }
 
-std::optional<std::string> MainWindow::open_connection() {
-  std::string canonical_host;
-  if (auto error = session_->open_connection(canonical_host)) return error;
+std::optional<std::string> MainWindow::open_connection() { return session_->open_connection(); }
+
+void MainWindow::connection_opened(std::string_view canonical_host) {
   const SessionConfig& config = session_->config();
-  std::string title = config.WinTitle.empty() ? canonical_host + " - Zelbar (Tarno)" : config.WinTitle;
+  std::string title = config.WinTitle.empty() ? std::string(canonical_host) + " - Zelbar (Tarno)" : config.WinTitle;
   set_title(title);
   set_icon_title(title);
   last_ping_time_ = platform_.now_seconds();
-  return std::nullopt;
+  if (shown_) start_engine();
+}
+
+void MainWindow::connection_failed(std::string_view text) {
+  platform_.message_box("Unable to open connection:\n" + std::string(text), "Tarno Error", MessageBoxIcon::Error,
+                        MessageBoxButtons::Ok);
+  finish(0);
 }
 
 void MainWindow::show_and_start() {
@@ -153,11 +159,13 @@ void MainWindow::show_and_start() {
   connect(dispatcher, &QAbstractEventDispatcher::awake, this, &MainWindow::loop_awake);
   connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::loop_about_to_block);
   set_timer(kBusyTickMs, false);
+  shown_ = true;
   QTimer::singleShot(0, this, &MainWindow::start_engine);
 }
 
 void MainWindow::start_engine() {
-  if (engine_started_ || finished_) return;
+  // The engine announces itself to the server: it starts once the opening is done.
+  if (engine_started_ || finished_ || session_->opening()) return;
   engine_started_ = true;
   session_->start_engine();
   idle();

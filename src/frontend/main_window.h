@@ -104,6 +104,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void about();
 
   // --- SessionEvents -----------------------------------------------------------------------------
+  void connection_opened(std::string_view canonical_host) override;
+  void connection_failed(std::string_view text) override;
   void connection_closed() override;
   void fatal_network_error(std::string_view text) override;
 
@@ -160,6 +162,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void set_timer(int interval, bool idle);
   bool confirm_close();
   void finish(int status);
+  bool shown_ = false;  // show_and_start has run
 
   QtPlatform& platform_;
   SessionStore& store_;

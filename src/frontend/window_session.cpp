@@ -35,13 +35,31 @@ void WindowSession::create_terminal() {
   terminal_.terminal_resize(config().TermHeight, config().TermWidth, config().ScrollbackLines);
 }
 
-std::optional<std::string> WindowSession::open_connection(std::string& canonical_host) {
+std::optional<std::string> WindowSession::open_connection() {
   if (!backend_ && !choose_backend()) return std::string(kUnsupportedProtocolText);
-  auto error = backend_->init(config().HostName, config().PortNumber, canonical_host);
-  if (error) return error;
-  client_.set_connection(backend_.get());
-  connected_ = true;
+  opening_ = true;
+  // Keys typed while the opening goes on are taken and echoed like any.
+  client_.input().select_configured_discipline();
+  backend_->open(config().HostName, config().PortNumber);
   return std::nullopt;
+}
+
+void WindowSession::connection_opened(std::string_view canonical_host) {
+  opening_ = false;
+  connected_ = true;
+  client_.set_connection(backend_.get());
+  events_.connection_opened(canonical_host);
+}
+
+void WindowSession::connection_failed(std::string_view text) {
+  opening_ = false;
+  events_.connection_failed(text);
+}
+
+// The engine message says why; then it is a connection that has ended.
+void WindowSession::stream_failed(std::string_view text) {
+  connection_message(text);
+  connection_closed();
 }
 
 void WindowSession::start_engine() { client_.start(connected_); }
@@ -54,6 +72,7 @@ void WindowSession::flush_and_refresh() {
 }
 
 void WindowSession::tick() {
+  if (backend_) backend_->tick();
   client_.tick();
   flush_and_refresh();
 }

@@ -24,6 +24,9 @@ namespace zelbar {
 class SessionEvents {
  public:
   virtual ~SessionEvents() = default;
+  // The opening that open_connection started is done, one way or the other.
+  virtual void connection_opened(std::string_view canonical_host) = 0;
+  virtual void connection_failed(std::string_view text) = 0;
   virtual void connection_closed() = 0;
   virtual void fatal_network_error(std::string_view text) = 0;
 };
@@ -47,9 +50,10 @@ class WindowSession : public ScreenSink,
   bool choose_backend();
   // Terminal size and scrollback from the settings.
   void create_terminal();
-  // Opens the connection (the blocking connect); the error text when it
-  // cannot. canonical_host gets the name the lookup reported.
-  std::optional<std::string> open_connection(std::string& canonical_host);
+  // Starts opening the connection and returns at once (SessionEvents hears
+  // how it ends); the error text when no back-end fits the protocol.
+  std::optional<std::string> open_connection();
+  bool opening() const { return opening_; }
   bool connected() const { return connected_; }
   // The engine's start-up: bindings, definitions, the init command.
   void start_engine();
@@ -75,6 +79,9 @@ class WindowSession : public ScreenSink,
 
   // --- ConnectionSink --------------------------------------------------------------------
   TerminalSize terminal_size() override { return {terminal_.cols(), terminal_.rows()}; }
+  void connection_opened(std::string_view canonical_host) override;
+  void connection_failed(std::string_view text) override;
+  void stream_failed(std::string_view text) override;
   void connection_closed() override;
   void fatal_network_error(std::string_view text) override;
 
@@ -84,6 +91,7 @@ class WindowSession : public ScreenSink,
   Terminal terminal_;
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;
+  bool opening_ = false;
   bool connected_ = false;
 };
 

@@ -40,6 +40,23 @@ class ConnectionSink {
 
   virtual TerminalSize terminal_size() = 0;
 
+  // A line for the screen from the connection layer, as the engine shows
+  // its own messages ("#connecting to ...\r\n"); it ends in CR LF.
+  virtual void connection_message(std::string_view text) = 0;
+  // A protocol anomaly the layer has dealt with (an over-long
+  // subnegotiation, a start of compression nobody agreed to): shown only
+  // when the user asked for debugging output.
+  virtual void protocol_warning(std::string_view text) = 0;
+
+  // The opening that ConnectionBackend::open started has finished: the
+  // connection is up (canonical_host is the name the lookup reported) ...
+  virtual void connection_opened(std::string_view canonical_host) = 0;
+  // ... or it could not be made; text is the reason.
+  virtual void connection_failed(std::string_view text) = 0;
+  // The received stream could not be read (a corrupt compressed stream):
+  // the layer has closed the connection, text says why.
+  virtual void stream_failed(std::string_view text) = 0;
+
   // The server closed the connection; the back-end has no connection now.
   virtual void connection_closed() = 0;
   // An error after the connection was up. The front end shows the text and

@@ -11,7 +11,7 @@ std::unique_ptr<ConnectionBackend> make_connection_backend(int protocol, SocketL
   for (const ProtocolEntry& entry : kProtocolTable) {
     if (entry.number != protocol) continue;
     if (entry.name == "telnet") return std::make_unique<TelnetBackend>(sockets, config, sink);
-    return std::make_unique<RawBackend>(sockets, sink);
+    return std::make_unique<RawBackend>(sockets, config, sink);
   }
   return nullptr;
 }

@@ -25,8 +25,6 @@ socklen_t HostAddress::to_sockaddr(int port, sockaddr_storage& out) const {
   return sizeof(sockaddr_in);
 }
 
-namespace {
-
 std::string lookup_error_text(const ResolveResult& result) {
   switch (result.gai_error) {
     case EAI_NONAME:
@@ -44,6 +42,8 @@ std::string lookup_error_text(const ResolveResult& result) {
   }
   return "gethostbyname: unknown error";
 }
+
+namespace {
 
 // The first IPv4 address, else the first IPv6 one, else null.
 const ResolvedAddress* preferred_address(const ResolveResult& result) {

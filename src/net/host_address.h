@@ -30,6 +30,9 @@ struct HostAddress {
 // resolver's official name (the given name when the resolver names none).
 HostAddress lookup_host(SocketCalls& calls, const std::string& name, std::string& canonical_name);
 
+// The text for a failed lookup (or one that gave no usable address).
+std::string lookup_error_text(const ResolveResult& result);
+
 inline const std::optional<std::string>& host_address_error(const HostAddress& address) {
   return address.error;
 }

@@ -4,26 +4,28 @@
 
 namespace zelbar {
 
-RawBackend::RawBackend(SocketLayer& sockets, ConnectionSink& sink) : sockets_(sockets), sink_(sink) {}
+RawBackend::RawBackend(SocketLayer& sockets, const SessionConfig& config, ConnectionSink& sink)
+    : config_(config),
+      sink_(sink),
+      transport_(sockets, sink, [this](const char* bytes, int count) { return receive(bytes, count); }) {}
 
-std::optional<std::string> RawBackend::init(const std::string& host, int port,
-                                            std::string& canonical_host) {
+void RawBackend::open(const std::string& host, int port) {
   if (port < 0) port = kTelnetPort;
-  auto receiver = [this](Socket&, const char* bytes, int count) { return receive(bytes, count); };
-  if (auto error = sockets_.connect(host, port, canonical_host, receiver, socket_)) return error;
-  sink_.select_configured_discipline();
-  return std::nullopt;
+  transport_.open(transport_options(config_, host, port), [this] { sink_.select_configured_discipline(); });
 }
 
 void RawBackend::send(const char* bytes, int count) {
-  if (socket_ && count > 0) socket_->write(bytes, static_cast<std::size_t>(count));
+  if (connected() && count > 0) transport_.write(bytes, static_cast<std::size_t>(count));
+}
+
+NetStatistics RawBackend::statistics() const {
+  NetStatistics statistics;
+  statistics.tls = transport_.tls_status();
+  return statistics;
 }
 
 int RawBackend::receive(const char* bytes, int count) {
-  if (count == 0) {
-    socket_.reset();
-    return 0;
-  }
+  if (count == 0) return 0;
   sink_.screen_write(bytes, count);
   return 1;
 }

@@ -58,6 +58,21 @@ int PosixSocketCalls::make_nonblocking(int fd) {
   return ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
+int PosixSocketCalls::start_connect(int fd, const sockaddr* address, socklen_t length) {
+  // An interrupted non-blocking connect goes on in the background, as one
+  // in progress does.
+  if (::connect(fd, address, length) == 0) return 0;
+  if (errno == EINTR) errno = EINPROGRESS;
+  return -1;
+}
+
+int PosixSocketCalls::connect_outcome(int fd) {
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+  return error;
+}
+
 ssize_t PosixSocketCalls::send(int fd, const char* bytes, size_t count) {
   ssize_t sent;
   do sent = ::send(fd, bytes, count, MSG_NOSIGNAL);
@@ -74,7 +89,9 @@ ssize_t PosixSocketCalls::receive(int fd, char* bytes, size_t count, bool urgent
 
 void PosixSocketCalls::close(int fd) { ::close(fd); }
 
-ResolveResult PosixSocketCalls::resolve(const std::string& name) {
+ResolveResult PosixSocketCalls::resolve(const std::string& name) { return resolve_host_name(name); }
+
+ResolveResult resolve_host_name(const std::string& name) {
   ResolveResult result;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

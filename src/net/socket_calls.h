@@ -35,6 +35,12 @@ class SocketCalls {
   // Connects and waits until the connection is made or has failed.
   virtual int connect_blocking(int fd, const sockaddr* address, socklen_t length) = 0;
   virtual int make_nonblocking(int fd) = 0;
+  // Starts a connect on a non-blocking socket: 0 when it is made at once,
+  // else -1 with errno EINPROGRESS while it goes on (or the failure).
+  virtual int start_connect(int fd, const sockaddr* address, socklen_t length) = 0;
+  // The outcome of a started connect once the socket is ready: 0 for a
+  // connection, else the errno value of the failure.
+  virtual int connect_outcome(int fd) = 0;
   virtual ssize_t send(int fd, const char* bytes, size_t count) = 0;
   // urgent: read out-of-band data instead.
   virtual ssize_t receive(int fd, char* bytes, size_t count, bool urgent) = 0;
@@ -43,6 +49,10 @@ class SocketCalls {
   virtual ResolveResult resolve(const std::string& name) = 0;
 };
 
+// getaddrinfo for a TCP stream with the canonical name: the real lookup,
+// safe to call from any thread.
+ResolveResult resolve_host_name(const std::string& name);
+
 // The real calls.
 class PosixSocketCalls : public SocketCalls {
  public:
@@ -50,6 +60,8 @@ class PosixSocketCalls : public SocketCalls {
   int bind_any(int fd, int family) override;
   int connect_blocking(int fd, const sockaddr* address, socklen_t length) override;
   int make_nonblocking(int fd) override;
+  int start_connect(int fd, const sockaddr* address, socklen_t length) override;
+  int connect_outcome(int fd) override;
   ssize_t send(int fd, const char* bytes, size_t count) override;
   ssize_t receive(int fd, char* bytes, size_t count, bool urgent) override;
   void close(int fd) override;

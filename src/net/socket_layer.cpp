@@ -1,8 +1,10 @@
 #include "net/socket_layer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "net/connector.h"
 #include "net/network_errors.h"
 
 namespace zelbar {
@@ -18,16 +20,6 @@ std::string create_error_text(int error) {
 std::string bind_error_text(int error) {
   if (error == ENETDOWN) return "Network is down";
   return "bind(): unknown error";
-}
-
-std::string connect_error_text(int error) {
-  switch (error) {
-    case ENETDOWN: return "Network is down";
-    case ENETUNREACH: return "Network is unreachable";
-    case ECONNREFUSED: return "Connection refused";
-    case EHOSTUNREACH: return "No route to host";
-    default: return "connect(): unknown error";
-  }
 }
 
 std::string register_error_text(int error) {
@@ -91,9 +83,12 @@ void Socket::try_to_send() {
 }
 
 int Socket::on_read(bool& filled, bool& delivered) {
-  char buffer[kReceiveBufferSize];
-  ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, false);
-  filled = got == static_cast<ssize_t>(sizeof buffer);
+  // On the stack, not in the socket: the receiver may destroy the socket
+  // while it still reads the bytes.
+  char buffer[kTlsReceiveBufferSize];
+  std::size_t size = static_cast<std::size_t>(std::min(read_size_, kTlsReceiveBufferSize));
+  ssize_t got = layer_.calls_.receive(fd_, buffer, size, false);
+  filled = got == static_cast<ssize_t>(size);
   delivered = got >= 0;
   if (got < 0) {
     if (!would_block(errno)) fail(network_errno_text(errno));
@@ -126,9 +121,24 @@ void Socket::fail(std::string_view text) {
   layer_.sink_.fatal_network_error(text);
 }
 
+void Socket::discard_input(std::size_t max_bytes) {
+  char buffer[kReceiveBufferSize];
+  for (std::size_t taken = 0; taken < max_bytes;) {
+    ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, false);
+    if (got <= 0) return;
+    taken += static_cast<std::size_t>(got);
+  }
+}
+
+void Socket::pause_reading(bool paused) {
+  if (paused == reading_paused_) return;
+  reading_paused_ = paused;
+  update_watch();
+}
+
 void Socket::update_watch() {
   if (failed_) return;
-  unsigned events = kSocketRead | kSocketUrgent | kSocketClose;
+  unsigned events = reading_paused_ ? 0u : kSocketRead | kSocketUrgent | kSocketClose;
   if (!writable_) events |= kSocketWrite;
   SocketLayer& layer = layer_;
   int fd = fd_;
@@ -167,16 +177,6 @@ HostAddress SocketLayer::lookup_host(const std::string& name, std::string& canon
   return zelbar::lookup_host(calls_, name, canonical_name);
 }
 
-std::optional<std::string> SocketLayer::connect(const std::string& host, int port, std::string& canonical_host,
-                                                SocketReceiver receiver, std::unique_ptr<Socket>& socket) {
-  HostAddress address = lookup_host(host, canonical_host);
-  if (address.error) return address.error;
-  std::unique_ptr<Socket> opened = open_socket(address, port, std::move(receiver));
-  if (opened->error()) return opened->error();
-  socket = std::move(opened);
-  return std::nullopt;
-}
-
 std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int port,
                                                  SocketReceiver receiver) {
   std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));
@@ -196,6 +196,15 @@ std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int
   if (calls_.connect_blocking(fd, reinterpret_cast<const sockaddr*>(&peer), length) != 0)
     return give_up(connect_error_text(errno));
   if (calls_.make_nonblocking(fd) != 0) return give_up(register_error_text(errno));
+  socket->fd_ = fd;
+  socket->update_watch();
+  set_.add(socket.get());
+  socket->in_set_ = true;
+  return socket;
+}
+
+std::unique_ptr<Socket> SocketLayer::adopt_socket(int fd, SocketReceiver receiver) {
+  std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));
   socket->fd_ = fd;
   socket->update_watch();
   set_.add(socket.get());
@@ -238,7 +247,7 @@ int SocketLayer::read_event(int handle) {
   for (int reads = 0; reads < kReadsPerEvent; ++reads) {
     // The receiver may have closed the socket or failed it.
     Socket* socket = set_.find(handle);
-    if (socket == nullptr || socket->failed_) break;
+    if (socket == nullptr || socket->failed_ || socket->reading_paused_) break;
     bool filled = false;
     bool delivered = false;
     int this_result = socket->on_read(filled, delivered);

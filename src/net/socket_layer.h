@@ -1,7 +1,8 @@
-// The socket layer: a blocking connect, a send queue that never blocks the
-// main loop, and event-driven receiving. The platform watches each open
-// socket's descriptor and hands its events to select_result. Errors while
-// opening are returned as texts; errors once the connection runs are fatal.
+// The socket layer: sockets that a Connector has opened (see connector.h), a
+// send queue that never blocks the main loop, and event-driven receiving.
+// The platform watches each open socket's descriptor and hands its events
+// to select_result. Errors while opening are texts; errors once the
+// connection runs are fatal.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "links/connection_sink.h"
+#include "net/connector.h"
 #include "net/host_address.h"
 #include "net/socket_calls.h"
 #include "platform/platform.h"
@@ -39,6 +41,9 @@ enum NetworkEventCode : unsigned {
 
 inline constexpr int kSendBufferSize = 512;
 inline constexpr int kReceiveBufferSize = 512;
+// The read size under TLS: one whole record, which is what the layer can
+// decrypt at once (a small read would only make it wait for the rest).
+inline constexpr int kTlsReceiveBufferSize = 16 * 1024 + 512;
 // Reads made for one read event at most, while each fills the buffer.
 inline constexpr int kReadsPerEvent = 16;
 
@@ -69,6 +74,19 @@ class Socket {
   int head_position() const { return queue_.empty() ? 0 : queue_.front().position; }
   bool writable() const { return writable_; }
 
+  // Bytes taken by one read: kReceiveBufferSize unless set, at most
+  // kTlsReceiveBufferSize.
+  void set_read_size(int bytes) { read_size_ = bytes; }
+
+  // Reads and drops what has arrived (at most max_bytes), so that a close
+  // that follows is an orderly one: unread data would make it a reset.
+  void discard_input(std::size_t max_bytes);
+
+  // While paused, read events are not asked for: the peer's data waits in
+  // the system's buffers (and TCP slows the peer down).
+  void pause_reading(bool paused);
+  bool reading_paused() const { return reading_paused_; }
+
  private:
   friend class SocketLayer;
   Socket(SocketLayer& layer, SocketReceiver receiver);
@@ -90,6 +108,8 @@ class Socket {
   bool writable_ = true;
   bool failed_ = false;  // a fatal error was reported: nothing more happens
   bool in_set_ = false;
+  bool reading_paused_ = false;
+  int read_size_ = kReceiveBufferSize;
 };
 
 // All open sockets, ordered by handle, so that an event that names only a
@@ -116,16 +136,22 @@ class SocketLayer {
 
   HostAddress lookup_host(const std::string& name, std::string& canonical_name);
 
-  // Creates a TCP socket, binds it to any local address, connects (the
-  // caller waits) and asks the platform to watch it. Always returns a
+  // Creates a TCP socket, binds it to any local address, connects while
+  // the caller waits and asks the platform to watch it: for tests of the
+  // socket itself; connections are opened by a Connector. Always returns a
   // Socket; on failure its error() holds the reason and it is not in the set.
   std::unique_ptr<Socket> open_socket(const HostAddress& address, int port,
                                       SocketReceiver receiver);
 
-  // Looks the host up and opens a socket to it: what both back-ends' init
-  // does first. The error text, or nothing with `socket` connected.
-  std::optional<std::string> connect(const std::string& host, int port, std::string& canonical_host,
-                                     SocketReceiver receiver, std::unique_ptr<Socket>& socket);
+  // Takes a descriptor a Connector has connected (already non-blocking)
+  // and watches it.
+  std::unique_ptr<Socket> adopt_socket(int fd, SocketReceiver receiver);
+
+  Platform& platform() { return platform_; }
+  SocketCalls& calls() { return calls_; }
+  // The name lookup that Connectors run on their worker thread.
+  ResolveFunction resolver() const { return resolver_; }
+  void set_resolver(ResolveFunction lookup) { resolver_ = std::move(lookup); }
 
   // Handles one event for a handle. 0: the connection has ended.
   int select_result(int handle, unsigned event_word);
@@ -144,6 +170,7 @@ class SocketLayer {
   std::unique_ptr<SocketCalls> own_calls_;
   SocketCalls& calls_;
   SocketSet set_;
+  ResolveFunction resolver_ = resolve_host_name;
 };
 
 }  // namespace zelbar

@@ -31,11 +31,12 @@ inline constexpr int kOldEnvironRecord = 3;
 inline constexpr int kNewEnvironRecord = 4;
 inline constexpr int kEchoRecord = 5;
 inline constexpr int kServerSgaRecord = 7;
+inline constexpr int kCompress2Record = 8;
 
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 9> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -44,6 +45,8 @@ inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptEcho, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptSga, OptionState::Requested},
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptSga, OptionState::Requested},
+    // Compression is never asked for, only agreed to (see TelnetNegotiation::refuse).
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptCompress2, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.
@@ -63,6 +66,8 @@ class TelnetNegotiation {
   // passive: wait for the server to ask (every requested option becomes
   // inactive); otherwise offer every requested option in table order.
   void open(bool passive);
+  // The option is refused whenever the server asks (a setting turned it off).
+  void refuse(int record) { states_[record] = OptionState::ReallyInactive; }
   // The server sent command (WILL, WONT, DO or DONT) for option.
   void receive(unsigned char command, unsigned char option);
 

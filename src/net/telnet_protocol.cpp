@@ -19,6 +19,62 @@ void TelnetProtocol::open_negotiation() { negotiation_.open(config_.LdiscTerm !=
 // --- Receiving ---------------------------------------------------------------------
 
 void TelnetProtocol::receive(const char* bytes, std::size_t count) {
+  if (!stream_error_.empty()) return;
+  if (inflating_)
+    inflater_->add(bytes, count);
+  else
+    take_plain(bytes, count);
+  if (inflating_) inflate_step();
+  sink_.flush_received();
+}
+
+void TelnetProtocol::resume() {
+  if (!inflating_ || !stream_error_.empty()) return;
+  inflate_step();
+  sink_.flush_received();
+}
+
+std::uint64_t TelnetProtocol::compressed_bytes() const {
+  return compressed_before_ + (inflater_ ? inflater_->compressed_bytes() : 0);
+}
+
+std::uint64_t TelnetProtocol::inflated_bytes() const {
+  return inflated_before_ + (inflater_ ? inflater_->inflated_bytes() : 0);
+}
+
+void TelnetProtocol::take_plain(const char* bytes, std::size_t count) {
+  std::size_t used = parse(bytes, count);
+  if (inflating_ && used < count) inflater_->add(bytes + used, count - used);
+}
+
+// One step of inflation; its output is a received chunk of its own.
+void TelnetProtocol::inflate_step() {
+  std::string inflated;
+  InflateStream::Result result = inflater_->step(inflated);
+  if (!inflated.empty()) parse(inflated.data(), inflated.size());
+  switch (result) {
+    case InflateStream::Result::Error:
+      stream_error_ = inflater_->error();
+      inflating_ = false;
+      return;
+    case InflateStream::Result::End: {
+      // The server ended compression: what follows is plain Telnet again.
+      std::string trailing = inflater_->take_trailing();
+      compressed_before_ += inflater_->compressed_bytes();
+      inflated_before_ += inflater_->inflated_bytes();
+      inflater_.reset();
+      inflating_ = false;
+      take_plain(trailing.data(), trailing.size());
+      if (inflating_) inflate_step();
+      return;
+    }
+    case InflateStream::Result::Ok:
+      if (inflater_->has_work() && continuation_) continuation_();
+      return;
+  }
+}
+
+std::size_t TelnetProtocol::parse(const char* bytes, std::size_t count) {
   std::size_t i = 0;
   while (i < count) {
     if (state_ == State::EditBody) {
@@ -31,8 +87,14 @@ void TelnetProtocol::receive(const char* bytes, std::size_t count) {
     }
     step(static_cast<unsigned char>(bytes[i]), i == 0);
     ++i;
+    if (compression_starting_) {
+      compression_starting_ = false;
+      inflating_ = true;
+      inflater_ = std::make_unique<InflateStream>();
+      return i;
+    }
   }
-  sink_.flush_received();
+  return i;
 }
 
 void TelnetProtocol::end_of_stream() {
@@ -124,7 +186,13 @@ void TelnetProtocol::command_byte(unsigned char byte) {
           state_ = State::Top;
           return;
       }
-    case State::SeenWill: state_ = State::Top; negotiation_.receive(kWill, byte); return;
+    case State::SeenWill:
+      state_ = State::Top;
+      // The Compression setting is read when the server offers, so a
+      // change during the session counts.
+      if (byte == kOptCompress2 && config_.Compression == 0) negotiation_.refuse(kCompress2Record);
+      negotiation_.receive(kWill, byte);
+      return;
     case State::SeenWont: state_ = State::Top; negotiation_.receive(kWont, byte); return;
     case State::SeenDo: state_ = State::Top; negotiation_.receive(kDo, byte); return;
     case State::SeenDont: state_ = State::Top; negotiation_.receive(kDont, byte); return;
@@ -157,7 +225,20 @@ void TelnetProtocol::subnegotiation_byte(unsigned char byte) {
 }
 
 void TelnetProtocol::finish_subnegotiation() {
-  if (subneg_overflow_) return;
+  if (subneg_overflow_) {
+    sink_.protocol_warning("over-long subnegotiation for option " + std::to_string(subneg_option_) +
+                           " ignored");
+    return;
+  }
+  if (subneg_option_ == kOptCompress2) {
+    // A start the client did not agree to, or one inside the compressed
+    // stream itself, cannot be honoured.
+    if (!negotiation_.active(kCompress2Record) || inflating_)
+      sink_.protocol_warning("compression start ignored: compression is not agreed");
+    else
+      compression_starting_ = true;
+    return;
+  }
   std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
   if (!reply.empty()) output(reply);
 }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "links/connection_sink.h"
 #include "net/edit_header.h"
+#include "net/inflate_stream.h"
 #include "net/telnet_options.h"
 #include "settings/session_config.h"
 
@@ -42,8 +45,24 @@ class TelnetProtocol : private NegotiationActions {
 
   // The client's opening moves, once the connection is up.
   void open_negotiation();
-  // One received chunk, then a forced flush of the engine.
+  // One received chunk, then a forced flush of the engine. Once the server
+  // has started compression the bytes are inflated first, one bounded step
+  // per call; when more remains the continuation is called, and the owner
+  // calls resume() from a later pass of the loop.
   void receive(const char* bytes, std::size_t count);
+  void set_continuation(std::function<void()> continuation) { continuation_ = std::move(continuation); }
+  void resume();
+  // Inflation has work left for resume().
+  bool backlogged() const { return inflating_ && inflater_->has_work(); }
+  // The compressed stream was corrupt: nothing more is read; the text names
+  // the error. The owner closes the connection.
+  const std::string& stream_error() const { return stream_error_; }
+
+  // Compression figures: whether the stream is compressed now, and the
+  // compressed bytes received and what they inflated to, over the session.
+  bool compressing() const { return inflating_; }
+  std::uint64_t compressed_bytes() const;
+  std::uint64_t inflated_bytes() const;
   // The connection ended: bytes held as a possible header are text after all.
   void end_of_stream();
 
@@ -63,6 +82,13 @@ class TelnetProtocol : private NegotiationActions {
   void send_option(unsigned char command, unsigned char option) override;
   void echo_changed(bool on) override;
 
+  // Plain Telnet bytes; when compression starts among them, the rest is
+  // queued for inflation.
+  void take_plain(const char* bytes, std::size_t count);
+  // Returns the bytes used: all, or those up to the end of the subnegotiation
+  // that started compression.
+  std::size_t parse(const char* bytes, std::size_t count);
+  void inflate_step();
   void step(unsigned char byte, bool first_of_chunk);
   void data_state_byte(unsigned char byte, bool first_of_chunk);
   void deliver(unsigned char byte);
@@ -94,6 +120,14 @@ class TelnetProtocol : private NegotiationActions {
   unsigned char edit_type_ = 0;
   std::size_t edit_remaining_ = 0;
   std::string edit_message_;
+
+  bool compression_starting_ = false;
+  bool inflating_ = false;
+  std::unique_ptr<InflateStream> inflater_;
+  std::uint64_t compressed_before_ = 0;  // by streams that have ended
+  std::uint64_t inflated_before_ = 0;
+  std::string stream_error_;
+  std::function<void()> continuation_;
 };
 
 }  // namespace zelbar

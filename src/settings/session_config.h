@@ -22,6 +22,8 @@ inline constexpr int kUserNameSize = 32;
 inline constexpr int kWinTitleSize = 256;
 inline constexpr int kFontSize = 64;
 inline constexpr int kWendlePathSize = 1024;  // WendlePager ... WendleTmp
+// A SHA-256 fingerprint as 32 hex pairs joined by ':', with its NUL.
+inline constexpr int kTLSFingerprintSize = 96;
 // The Environment list in its block form (entries "name\tvalue\0" and a
 // final "\0") never exceeds this many bytes.
 inline constexpr int kEnvironmentSize = 1024;
@@ -55,7 +57,15 @@ struct SessionConfig {
   // Stored under both "RemoteCmd" and "RemoteCommand".
   std::string RemoteCmd;
   int NoPTY = 0;
-  int Compression = 0;
+  // Agree to the server's stream compression (MCCP2).
+  int Compression = 1;
+  int ConnectTimeout = 30;  // seconds for the whole opening
+  int UseTLS = 0;
+  // The SHA-256 fingerprint of a server certificate the user accepted.
+  std::string TLSFingerprint;
+  // For this run only, never stored: go on with a certificate that fails
+  // verification (zelbar-cli --tls-insecure, "continue once").
+  int TLSInsecure = 0;
   int AgentFwd = 0;
   int Cipher = kCipher3des;
   std::string PublicKeyFile;

@@ -1,6 +1,12 @@
 // The window with a real connection on loopback: server text is shown, and
 // a connection the server closes shows its box or ends the run.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "net/loopback.h"
+#include "terminal/cell.h"
 #include "window_fixture.h"
 
 namespace zelbar::testing {
@@ -80,6 +86,87 @@ TEST_F(Connected, SettingsAreSavedWhenTheWindowIsDestroyed) {
   SessionConfig loaded = config;
   // The session name of a window started without one is empty: nothing saved.
   EXPECT_FALSE(settings->load_session_settings("127.0.0.1", loaded));
+}
+
+}  // namespace
+}  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+// A listener whose accept queue is full: the kernel drops further SYNs, so a
+// connect to it stays pending as one to a filtered address does.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    ::listen(fd_, 0);
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      fillers_.push_back(filler);
+    }
+    ::usleep(50000);
+  }
+  ~SilentListener() {
+    for (int filler : fillers_) ::close(filler);
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
+class Opening : public WindowFixture {
+ protected:
+  std::string row_text(int row) {
+    std::string text;
+    for (int x = 0; x < window().session().terminal().cols(); ++x)
+      text.push_back(static_cast<char>(cell_char(window().session().terminal().screen_cell(x, row))));
+    return text;
+  }
+  bool screen_shows(const std::string& text) {
+    for (int row = 0; row < window().session().terminal().rows(); ++row)
+      if (row_text(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(Opening, TheWindowAnswersKeysWhileConnectingAndTheTimeoutEndsIt) {
+  SilentListener silent;
+  config.HostName = "127.0.0.1";
+  config.PortNumber = silent.port();
+  config.Protocol = kProtocolRaw;
+  config.ConnectTimeout = 2;
+  answer_boxes(QMessageBox::Ok);
+  ASSERT_TRUE(window().session().choose_backend());
+  ASSERT_FALSE(window().open_connection());
+  window().show_and_start();
+  EXPECT_TRUE(wait_for([&] {
+    return screen_shows("#connecting to 127.0.0.1 (127.0.0.1) port " + std::to_string(silent.port()) + "...");
+  }));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+  QApplication::sendEvent(&window(), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, "q");
+  QApplication::sendEvent(&window(), &release);
+  EXPECT_TRUE(wait_for([&] { return screen_shows("q"); }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(window().finished());
+  EXPECT_TRUE(wait_for([&] { return window().finished(); }, 6000));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Tarno Error");
+  EXPECT_EQ(boxes[0].text, "Unable to open connection:\nNetwork error: Connection timed out");
+  EXPECT_EQ(window().exit_status(), 0);
 }
 
 }  // namespace

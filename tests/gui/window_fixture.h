@@ -24,7 +24,11 @@ namespace zelbar::testing {
 // A back-end that keeps what is sent.
 class SentBytes : public ConnectionBackend {
  public:
-  std::optional<std::string> init(const std::string&, int, std::string&) override { return std::nullopt; }
+  void open(const std::string&, int) override {}
+  void close() override {}
+  void tick() override {}
+  NetStatistics statistics() const override { return {}; }
+  std::string peer_fingerprint() const override { return {}; }
   void send(const char* bytes, int count) override { sent.append(bytes, static_cast<std::size_t>(count)); }
   void size() override { ++sizes; }
   void special(int code) override { specials.push_back(code); }

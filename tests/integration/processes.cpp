@@ -44,7 +44,16 @@ bool program_exists(const std::string& path) { return ::access(path.c_str(), X_O
 
 ExecVectors::ExecVectors(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
     : arg_strings(argv) {
-  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+  // An extra entry replaces the inherited one of its name: the first of
+  // two would be the one a program reads.
+  auto overridden = [&](std::string_view entry) {
+    std::string_view name = entry.substr(0, entry.find('='));
+    for (const std::string& extra : extra_env)
+      if (std::string_view(extra).substr(0, extra.find('=')) == name) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) env_strings.emplace_back(*e);
   for (const std::string& extra : extra_env) env_strings.push_back(extra);
   for (std::string& a : arg_strings) args.push_back(a.data());
   args.push_back(nullptr);
@@ -86,6 +95,10 @@ ChildProcess::~ChildProcess() {
   }
 }
 
+void ChildProcess::send_signal(int signal_number) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal_number);
+}
+
 void ChildProcess::close_stdin() {
   if (stdin_pipe_ >= 0) ::close(stdin_pipe_);
   stdin_pipe_ = -1;
@@ -114,7 +127,7 @@ int ChildProcess::wait(int timeout_ms) {
 }
 
 CliRun run_cli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input,
-               int timeout_ms) {
+               int timeout_ms, const std::vector<std::string>& extra_env) {
   std::string pattern = dir.file("cli_XXXXXX");
   int fd = ::mkstemp(pattern.data());
   if (fd >= 0) ::close(fd);
@@ -122,8 +135,9 @@ CliRun run_cli(const ScratchDir& dir, const std::vector<std::string>& args, cons
   write_file(dir.file(name + ".in"), input);
   std::vector<std::string> argv = {ZELBAR_CLI, "--defs", ""};
   argv.insert(argv.end(), args.begin(), args.end());
-  ChildProcess cli(argv, dir.file(name + ".out"), dir.file(name + ".err"), dir.file(name + ".in"),
-                   {"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path()});
+  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path()};
+  env.insert(env.end(), extra_env.begin(), extra_env.end());
+  ChildProcess cli(argv, dir.file(name + ".out"), dir.file(name + ".err"), dir.file(name + ".in"), env);
   CliRun run;
   run.status = cli.wait(timeout_ms);
   run.out = read_file(dir.file(name + ".out"));

@@ -57,6 +57,7 @@ class ChildProcess {
   int wait(int timeout_ms);
   bool running();
   void close_stdin();
+  void send_signal(int signal_number);
 
  private:
   pid_t pid_ = -1;
@@ -72,8 +73,10 @@ struct CliRun {
 
 // Runs zelbar-cli with the arguments and the typed input, its settings store
 // and data directory inside dir.
+// extra_env entries ("NAME=value") are added to its environment.
 CliRun run_cli(const ScratchDir& dir, const std::vector<std::string>& args,
-               const std::string& input, int timeout_ms = 15000);
+               const std::string& input, int timeout_ms = 15000,
+               const std::vector<std::string>& extra_env = {});
 
 // The practice world on a free loopback port, logging what clients do.
 class PracticeWorld {

@@ -96,10 +96,11 @@ TEST(ScriptedServer, RawModePassesEverythingThrough) {
 
 TEST(ScriptedServer, ConnectionThatCannotOpen) {
   ScratchDir dir;
-  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(unused_loopback_port())}, "look\n");
+  int port = unused_loopback_port();
+  CliRun run = run_cli(dir, {"127.0.0.1", std::to_string(port)}, "look\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Unable to open connection:\nConnection refused\n");
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, "#connecting to 127.0.0.1 (127.0.0.1) port " + std::to_string(port) + "...\r\n");
 }
 
 }  // namespace

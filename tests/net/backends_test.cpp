@@ -17,11 +17,19 @@ class BackendTest : public ::testing::Test {
  protected:
   template <typename Backend>
   void connect(Backend& backend) {
-    std::string canonical;
-    auto error = backend.init("127.0.0.1", listener.port(), canonical);
-    ASSERT_FALSE(error) << *error;
-    EXPECT_EQ(canonical, "127.0.0.1");
+    backend.open("127.0.0.1", listener.port());
+    ASSERT_TRUE(pump_until(platform, [&] { return !sink.opened_host.empty() || !sink.failures.empty(); }));
+    ASSERT_TRUE(sink.failures.empty()) << sink.failures[0];
+    EXPECT_EQ(sink.opened_host, "127.0.0.1");
     ASSERT_TRUE(listener.accept_client());
+  }
+  // The opening's failure text.
+  template <typename Backend>
+  std::string open_failure(Backend& backend, const std::string& host, int port) {
+    sink.failures.clear();
+    backend.open(host, port);
+    if (!pump_until(platform, [&] { return !sink.failures.empty() || !sink.opened_host.empty(); })) return "(no outcome)";
+    return sink.failures.empty() ? "(opened)" : sink.failures[0];
   }
   bool pump_until_engine_has(std::size_t count) {
     return pump_until(platform, [&] { return sink.engine.size() >= count; });
@@ -38,7 +46,8 @@ TEST_F(BackendTest, TelnetOpensWithItsOffersWhenNotPassive) {
   config.LdiscTerm = 0;
   TelnetBackend telnet(sockets, config, sink);
   connect(telnet);
-  EXPECT_EQ(sink.events, std::vector<std::string>{"configured discipline"});
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"configured discipline", "opened"}));
+  EXPECT_EQ(sink.messages, "#connecting to 127.0.0.1 (127.0.0.1) port " + std::to_string(listener.port()) + "...\r\n");
   EXPECT_EQ(listener.receive_at_least(21),
             "\xff\xfb\x1f\xff\xfb\x20\xff\xfb\x18\xff\xfb\x27\xff\xfd\x01\xff\xfb\x03\xff\xfd\x03");
 }
@@ -86,18 +95,15 @@ TEST_F(BackendTest, TelnetPeerCloseEndsTheConnection) {
   EXPECT_TRUE(sink.fatal_errors.empty());
 }
 
-TEST_F(BackendTest, SetUpErrorsAreReturnedUnchanged) {
+TEST_F(BackendTest, SetUpErrorsAreReportedUnchanged) {
   TelnetBackend telnet(sockets, config, sink);
-  std::string canonical;
-  auto error = telnet.init("127.0.0.1", unused_loopback_port(), canonical);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "Connection refused");
+  EXPECT_EQ(open_failure(telnet, "127.0.0.1", unused_loopback_port()), "Connection refused");
   EXPECT_FALSE(telnet.connected());
-  RawBackend raw(sockets, sink);
-  error = raw.init("127.0.0.1", unused_loopback_port(), canonical);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "Connection refused");
-  EXPECT_TRUE(sink.events.empty());  // no discipline was selected
+  RawBackend raw(sockets, config, sink);
+  EXPECT_EQ(open_failure(raw, "127.0.0.1", unused_loopback_port()), "Connection refused");
+  EXPECT_EQ(open_failure(raw, "no-such-host.invalid", 23), "Host does not exist");
+  // No discipline was selected.
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"failed", "failed", "failed"}));
 }
 
 TEST(BackendPortTest, NegativePortMeansTelnetsPort) {
@@ -107,19 +113,18 @@ TEST(BackendPortTest, NegativePortMeansTelnetsPort) {
   SocketLayer sockets(platform, sink, &calls);
   SessionConfig config;
   TelnetBackend telnet(sockets, config, sink);
-  std::string canonical;
-  ASSERT_FALSE(telnet.init("10.0.0.1", -1, canonical));
+  telnet.open("10.0.0.1", -1);
   EXPECT_EQ(calls.connected_port(), 23);
-  RawBackend raw(sockets, sink);
+  RawBackend raw(sockets, config, sink);
   calls.next_fd = 43;
-  ASSERT_FALSE(raw.init("10.0.0.1", -5, canonical));
+  raw.open("10.0.0.1", -5);
   EXPECT_EQ(calls.connected_port(), 23);
 }
 
 TEST_F(BackendTest, RawPassesBytesUnchangedBothWays) {
-  RawBackend raw(sockets, sink);
+  RawBackend raw(sockets, config, sink);
   connect(raw);
-  EXPECT_EQ(sink.events, std::vector<std::string>{"configured discipline"});
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"configured discipline", "opened"}));
   raw.send("a\r\xff\n", 4);
   EXPECT_EQ(listener.receive_at_least(4), "a\r\xff\n");
   listener.send("text\r\n\xff\xfb\x01");
@@ -144,6 +149,30 @@ TEST(BackendTableTest, ProtocolNumbers) {
   EXPECT_EQ(make_connection_backend(2, sockets, config, sink), nullptr);
   EXPECT_EQ(make_connection_backend(-1, sockets, config, sink), nullptr);
   EXPECT_EQ(kUnsupportedProtocolText, "Unsupported protocol number found");
+}
+
+}  // namespace
+}  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+// A server that takes the connection but never answers the TLS handshake
+// cannot hold the opening beyond the connect timeout.
+TEST_F(BackendTest, TheConnectTimeoutBoundsATlsHandshakeThatNeverEnds) {
+  config.UseTLS = 1;
+  config.ConnectTimeout = 3;
+  TelnetBackend telnet(sockets, config, sink);
+  telnet.open("127.0.0.1", listener.port());
+  ASSERT_TRUE(listener.accept_client());
+  pump_until(platform, [&] { return false; }, 200);
+  EXPECT_TRUE(sink.failures.empty());
+  platform.ticks += 3000;
+  telnet.tick();
+  platform.run_posted();
+  EXPECT_EQ(sink.failures, std::vector<std::string>{"Network error: Connection timed out"});
+  EXPECT_FALSE(telnet.connected());
+  EXPECT_TRUE(platform.watched.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,11 @@ class FakeSocketCalls : public SocketCalls {
 
   int open_stream(int family) override {
     opened_family = family;
-    return fail(open_errno) ? -1 : next_fd;
+    opened_families.push_back(family);
+    if (fail(open_errno)) return -1;
+    int fd = next_fd;
+    next_fd += fd_step;
+    return fd;
   }
   int bind_any(int, int) override { return fail(bind_errno) ? -1 : 0; }
   int connect_blocking(int, const sockaddr* address, socklen_t length) override {
@@ -36,6 +41,18 @@ class FakeSocketCalls : public SocketCalls {
     return fail(connect_errno) ? -1 : 0;
   }
   int make_nonblocking(int) override { return fail(nonblocking_errno) ? -1 : 0; }
+  int start_connect(int fd, const sockaddr* address, socklen_t length) override {
+    std::memcpy(&connected_to, address, length);
+    started_connects.push_back(fd);
+    if (fail(connect_errno)) return -1;
+    if (!connect_pending) return 0;
+    errno = EINPROGRESS;
+    return -1;
+  }
+  int connect_outcome(int fd) override {
+    auto it = connect_outcomes.find(fd);
+    return it == connect_outcomes.end() ? 0 : it->second;
+  }
   ssize_t send(int, const char* bytes, size_t count) override {
     ++send_calls;
     size_t take = count;
@@ -79,6 +96,13 @@ class FakeSocketCalls : public SocketCalls {
   }
 
   int next_fd = 42;
+  int fd_step = 0;  // 1: every socket gets a descriptor of its own
+  std::vector<int> opened_families;
+  // Non-blocking connects: pending (EINPROGRESS) or made at once; the
+  // outcome of a pending one by descriptor (absent: connected).
+  bool connect_pending = false;
+  std::vector<int> started_connects;
+  std::map<int, int> connect_outcomes;
   int open_errno = 0, bind_errno = 0, connect_errno = 0, nonblocking_errno = 0;
   int opened_family = 0;
   sockaddr_storage connected_to{};

@@ -91,6 +91,7 @@ int unused_loopback_port() {
 }
 
 bool pump_once(RecordingPlatform& platform, int timeout_ms) {
+  platform.run_posted();
   std::vector<pollfd> fds;
   for (const auto& [fd, watch] : platform.watched) {
     short events = 0;

@@ -31,6 +31,20 @@ class RecordingSink : public ConnectionSink {
     events.push_back(kind == LineDisciplineKind::Local ? "discipline local" : "discipline pass-through");
   }
   TerminalSize terminal_size() override { return size; }
+  void connection_message(std::string_view text) override { messages.append(text); }
+  void protocol_warning(std::string_view text) override { warnings.emplace_back(text); }
+  void connection_opened(std::string_view canonical_host) override {
+    opened_host = canonical_host;
+    events.push_back("opened");
+  }
+  void connection_failed(std::string_view text) override {
+    failures.emplace_back(text);
+    events.push_back("failed");
+  }
+  void stream_failed(std::string_view text) override {
+    stream_failures.emplace_back(text);
+    events.push_back("stream failed");
+  }
   void connection_closed() override {
     ++closes;
     events.push_back("closed");
@@ -46,6 +60,10 @@ class RecordingSink : public ConnectionSink {
   std::vector<std::string> events;
   int closes = 0;
   std::vector<std::string> fatal_errors;
+  std::string messages;
+  std::vector<std::string> warnings;
+  std::string opened_host;
+  std::vector<std::string> failures, stream_failures;
 };
 
 }  // namespace zelbar::testing

@@ -62,7 +62,8 @@ TEST_F(SocketLayerTest, OpeningErrorsAreTexts) {
       {&FakeSocketCalls::connect_errno, ENETUNREACH, "Network is unreachable"},
       {&FakeSocketCalls::connect_errno, ECONNREFUSED, "Connection refused"},
       {&FakeSocketCalls::connect_errno, EHOSTUNREACH, "No route to host"},
-      {&FakeSocketCalls::connect_errno, ETIMEDOUT, "connect(): unknown error"},
+      {&FakeSocketCalls::connect_errno, ETIMEDOUT, "Network error: Connection timed out"},
+      {&FakeSocketCalls::connect_errno, EADDRNOTAVAIL, "connect(): unknown error"},
       {&FakeSocketCalls::nonblocking_errno, EBADF, "WSAAsyncSelect(): unknown error"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <random>
 
 #include "recording_sink.h"
@@ -124,6 +126,42 @@ TEST(TelnetProtocolTest, EveryByteInEveryState) {
       EXPECT_EQ(h.sink.engine, "\nplain\n") << "prefix of " << prefix.size() << " bytes, byte " << b;
     }
   }
+}
+
+}  // namespace
+}  // namespace zelbar::testing
+
+namespace zelbar::testing {
+namespace {
+
+// A few kilobytes that inflate to 16 MB: each receive or resume hands the
+// engine one step at most and asks to be continued, until all of it is out.
+TEST(TelnetProtocolTest, ADecompressionBombIsInflatedOneBoundedStepPerLoopPass) {
+  Harness h;
+  int continuations = 0;
+  h.protocol.set_continuation([&] { ++continuations; });
+  h.feed("\xff\xfb\x56");
+  EXPECT_EQ(h.sent, "\xff\xfd\x56");
+  const std::string text(16 * 1024 * 1024, 'x');
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string bomb(size, '\0');
+  compress(reinterpret_cast<Bytef*>(bomb.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+           static_cast<uLong>(text.size()));
+  bomb.resize(size);
+  h.feed("\xff\xfa\x56\xff\xf0" + bomb);
+  EXPECT_EQ(h.sink.engine.size(), kInflateStepBytes);
+  EXPECT_TRUE(h.protocol.backlogged());
+  EXPECT_EQ(continuations, 1);
+  std::size_t before = h.sink.engine.size();
+  while (h.protocol.backlogged()) {
+    h.protocol.resume();
+    ASSERT_LE(h.sink.engine.size() - before, kInflateStepBytes);
+    before = h.sink.engine.size();
+  }
+  EXPECT_TRUE(h.sink.engine == text);
+  EXPECT_EQ(h.protocol.inflated_bytes(), text.size());
+  EXPECT_EQ(h.protocol.compressed_bytes(), bomb.size());
+  EXPECT_FALSE(h.protocol.compressing());  // the stream ended with the text
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ const std::map<std::string, int>& byte_names() {
       {"BRK", 243}, {"DM", 242}, {"NOP", 241}, {"SE", 240}, {"EOR", 239}, {"ABORT", 238},
       {"SUSP", 237}, {"EOF", 236}, {"IS", 0}, {"SEND", 1}, {"ECHO", 1}, {"SGA", 3},
       {"TTYPE", 24}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
-      {"CR", 13}, {"LF", 10}, {"NUL", 0}};
+      {"COMPRESS2", 86}, {"CR", 13}, {"LF", 10}, {"NUL", 0}};
   return names;
 }
 
 const std::map<std::string, int>& record_names() {
   static const std::map<std::string, int> names = {
       {"NAWS", 0}, {"TSPEED", 1}, {"TTYPE", 2}, {"OLD_ENVIRON", 3}, {"NEW_ENVIRON", 4},
-      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}};
+      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"COMPRESS2", 8}};
   return names;
 }
 
@@ -146,6 +146,8 @@ class Player {
     if (!client_.empty()) fail("client sent unstated bytes: " + show(client_));
     if (!sink_.engine.empty()) fail("engine got unstated data: " + show(sink_.engine));
     for (std::size_t i = events_seen_; i < sink_.events.size(); ++i) fail("unstated event: " + sink_.events[i]);
+    for (std::size_t i = warnings_seen_; i < sink_.warnings.size(); ++i) fail("unstated warning: " + sink_.warnings[i]);
+    warnings_seen_ = sink_.warnings.size();
     events_seen_ = sink_.events.size();
     client_.clear();
     sink_.engine.clear();
@@ -170,14 +172,16 @@ class Player {
     } else {
       protocol_.receive(chunk.data(), chunk.size());
     }
+    // What a back-end does on the following passes of the loop.
+    while (protocol_.backlogged() && protocol_.stream_error().empty()) protocol_.resume();
   }
 
   void setting(const std::string& rest) {
     std::string value_text;
     std::string name = first_word(rest, &value_text);
-    if (name == "LdiscTerm" || name == "RFCEnviron") {
+    if (name == "LdiscTerm" || name == "RFCEnviron" || name == "Compression") {
       int value = std::stoi(value_text);
-      (name == "LdiscTerm" ? config_.LdiscTerm : config_.RFCEnviron) = value;
+      (name == "LdiscTerm" ? config_.LdiscTerm : name == "RFCEnviron" ? config_.RFCEnviron : config_.Compression) = value;
       return;
     }
     std::string value;
@@ -260,6 +264,22 @@ class Player {
       return;
     }
     if (verb == "option") return option(line.rest);
+    if (verb == "compressing") {
+      if (protocol_.compressing() != (line.rest == "yes")) fail("compressing is not " + line.rest);
+      return;
+    }
+    if (verb == "warning") {
+      if (warnings_seen_ >= sink_.warnings.size()) return fail("expected a warning, none came");
+      if (sink_.warnings[warnings_seen_].find(line.rest) == std::string::npos)
+        fail("warning \"" + sink_.warnings[warnings_seen_] + "\" does not say " + line.rest);
+      ++warnings_seen_;
+      return;
+    }
+    if (verb == "stream-error") {
+      if (protocol_.stream_error().find(line.rest) == std::string::npos)
+        fail("stream error \"" + protocol_.stream_error() + "\" does not say " + line.rest);
+      return;
+    }
     fail("unknown directive " + verb);
   }
 
@@ -272,6 +292,7 @@ class Player {
   std::vector<std::string> failures_;
   std::size_t events_seen_ = 0;
   std::size_t edits_seen_ = 0;
+  std::size_t warnings_seen_ = 0;
   int line_ = 0;
 };
 

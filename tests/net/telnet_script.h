@@ -16,6 +16,10 @@
 //   discipline local|pass-through
 //   edit edit|view BYTES        a remote-editing message handed on
 //   option RECORD STATE         e.g. option OLD_ENVIRON really-inactive
+//   compressing yes|no          whether the received stream is inflated now
+//   warning TEXT                the next protocol warning contains TEXT
+//   stream-error TEXT           the stream failed with an error containing TEXT
+// (set Compression N is a number setting too.)
 //
 // BYTES is a list of tokens: "text" (with \r \n \t \\ \" \xHH), a number
 // 0-255, or a Telnet name (IAC, WILL, SB, SE, NAWS, TTYPE, IS, SEND, CR, LF,

@@ -83,7 +83,10 @@ SessionConfig every_field_changed() {
   c.PingInterval = 5;
   c.RemoteCmd = "remote command";
   c.NoPTY = 1;
-  c.Compression = 1;
+  c.Compression = 0;
+  c.ConnectTimeout = 12;
+  c.UseTLS = 1;
+  c.TLSFingerprint = "AB:CD";
   c.AgentFwd = 1;
   c.Cipher = kCipherDes;
   c.PublicKeyFile = "/keys/id";

@@ -17,10 +17,11 @@ namespace zelbar::testing {
 // Keeps every byte the engine sends, one entry per send call.
 class RecordingConnection : public ConnectionBackend {
  public:
-  std::optional<std::string> init(const std::string& host, int, std::string& canonical) override {
-    canonical = host;
-    return std::nullopt;
-  }
+  void open(const std::string&, int) override {}
+  void close() override {}
+  void tick() override {}
+  NetStatistics statistics() const override { return {}; }
+  std::string peer_fingerprint() const override { return {}; }
   void send(const char* bytes, int count) override { sends.emplace_back(bytes, static_cast<std::size_t>(count)); }
   void size() override { ++size_reports; }
   void special(int code) override { specials.push_back(code); }

@@ -47,9 +47,14 @@ void RecordingPlatform::watch_socket(int fd, unsigned events, std::function<void
 }
 
 void RecordingPlatform::run_posted() {
-  while (!posted.empty()) {
-    auto work = std::move(posted.front());
-    posted.erase(posted.begin());
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard<std::mutex> lock(posted_mutex);
+      if (posted.empty()) return;
+      work = std::move(posted.front());
+      posted.erase(posted.begin());
+    }
     work();
   }
 }

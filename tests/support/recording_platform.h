@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,12 @@ class RecordingPlatform : public Platform {
 
   void watch_socket(int fd, unsigned events, std::function<void(unsigned)> handler) override;
   void unwatch_socket(int fd) override { watched.erase(fd); }
-  void post_to_main(std::function<void()> work) override { posted.push_back(std::move(work)); }
+  // Safe from any thread, as on the real platforms (the connector's lookup
+  // posts from its worker).
+  void post_to_main(std::function<void()> work) override {
+    std::lock_guard<std::mutex> lock(posted_mutex);
+    posted.push_back(std::move(work));
+  }
   // Runs everything posted so far, in order.
   void run_posted();
 
@@ -87,6 +93,7 @@ class RecordingPlatform : public Platform {
   };
   std::map<int, Watch> watched;
   std::vector<std::function<void()>> posted;
+  std::mutex posted_mutex;
   struct Started {
     std::vector<std::string> argv;
     std::function<void()> on_exit;
