@@ -2,6 +2,8 @@
 // engine's definitions.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 namespace zelbar {
@@ -23,8 +25,8 @@ std::string definitions_text(Engine& engine);
 // Empties what a load replaces (bindings, labels, history and words stay).
 void clear_definitions_for_load(Engine& engine);
 
-void command_file(Engine& engine, char* argument);
-void command_save(Engine& engine, char* argument);
-void command_load(Engine& engine, char* argument);
+void command_file(Engine& engine, std::string_view argument);
+void command_save(Engine& engine, std::string_view argument);
+void command_load(Engine& engine, std::string_view argument);
 
 }  // namespace zelbar

@@ -250,7 +250,7 @@ void capture_key(Engine& engine, std::string_view keystroke) {
     capture_rebinding(engine, keystroke);
 }
 
-void command_bind(Engine& engine, char* argument) {
+void command_bind(Engine& engine, std::string_view argument) {
   std::string_view text = trim_trailing_spaces(skip_spaces(argument));
   if (text.empty() || text == "edit") {
     list_bindings(engine, !text.empty());
@@ -277,14 +277,14 @@ void command_bind(Engine& engine, char* argument) {
 namespace {
 
 // The name at the start of the argument: up to the first unescaped space.
-std::string leading_name(const char* argument) {
+std::string leading_name(std::string_view argument) {
   std::string_view text = skip_spaces(argument);
   return std::string(text.substr(0, unescaped_space(text)));
 }
 
 }  // namespace
 
-void command_rebind(Engine& engine, char* argument) {
+void command_rebind(Engine& engine, std::string_view argument) {
   std::string name = leading_name(argument);
   if (name.empty()) {
     engine.screen_print("#rebind: missing key.\n");
@@ -299,11 +299,11 @@ void command_rebind(Engine& engine, char* argument) {
   start_rebinding(engine, *binding);
 }
 
-void command_rebindall(Engine& engine, char*) { start_series(engine, KeyBindings::Series::SkipTrivial); }
+void command_rebindall(Engine& engine, std::string_view) { start_series(engine, KeyBindings::Series::SkipTrivial); }
 
-void command_rebindALL(Engine& engine, char*) { start_series(engine, KeyBindings::Series::All); }
+void command_rebindALL(Engine& engine, std::string_view) { start_series(engine, KeyBindings::Series::All); }
 
-void command_key(Engine& engine, char* argument) {
+void command_key(Engine& engine, std::string_view argument) {
   std::string name = leading_name(argument);
   if (name.empty()) return;
   KeyBinding* binding = bindings_of(engine).find(name);
@@ -316,7 +316,7 @@ void command_key(Engine& engine, char* argument) {
   call_binding_function(engine, function, text);
 }
 
-void command_keyedit(Engine& engine, char* argument) {
+void command_keyedit(Engine& engine, std::string_view argument) {
   std::string_view text = skip_spaces(argument);
   if (text.empty()) return;
   ParsedEditingFunction parsed = parse_editing_function(text);

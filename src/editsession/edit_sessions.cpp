@@ -224,7 +224,7 @@ void EditSessions::cancel(const char* argument) {
   engine_.print_message("#unknown editing session %d\r\n", static_cast<int>(key));
 }
 
-void command_edit(Engine& engine, char*) { engine.edit_sessions().list_sessions(); }
-void command_cancel(Engine& engine, char* argument) { engine.edit_sessions().cancel(argument); }
+void command_edit(Engine& engine, std::string_view) { engine.edit_sessions().list_sessions(); }
+void command_cancel(Engine& engine, std::string_view argument) { engine.edit_sessions().cancel(argument.data()); }
 
 }  // namespace zelbar

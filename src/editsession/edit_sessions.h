@@ -89,7 +89,7 @@ class EditSessions {
   std::minstd_rand random_;
 };
 
-void command_edit(Engine& engine, char* argument);
-void command_cancel(Engine& engine, char* argument);
+void command_edit(Engine& engine, std::string_view argument);
+void command_cancel(Engine& engine, std::string_view argument);
 
 }  // namespace zelbar

@@ -30,12 +30,12 @@ std::int32_t leading_signed_number(const char* text) {
 }
 
 // The argument as a number; false after the message when it is none.
-bool history_argument(Engine& engine, char* text, std::int32_t& n) {
+bool history_argument(Engine& engine, const char* text, std::int32_t& n) {
   if (*text != '(') {
     n = leading_signed_number(text);
     return true;
   }
-  char* cursor = text + 1;
+  const char* cursor = text + 1;
   if (evaluate_to_number(engine, n, cursor) == 1) return true;
   engine.screen_print("#history: \r\n");
   engine.engine_error() = kErrorNumericExpected;
@@ -45,8 +45,8 @@ bool history_argument(Engine& engine, char* text, std::int32_t& n) {
 
 }  // namespace
 
-void command_history(Engine& engine, char* argument) {
-  char* text = skip_space_chars(argument);
+void command_history(Engine& engine, std::string_view argument) {
+  const char* text = skip_space_chars(argument.data());
   if (engine.history_depth() >= kHistoryDepthLimit) {
     engine.engine_error() = kErrorHistoryTooDeep;
     engine.report_error();

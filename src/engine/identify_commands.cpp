@@ -9,13 +9,13 @@
 
 namespace zelbar {
 
-void command_request(Engine& engine, char*) {
+void command_request(Engine& engine, std::string_view) {
   engine.connection().send("~$#EI\n", 6);
   engine.screen_print("#local edit request done!\r\n");
 }
 
 // "startact endact": the first space divides them; each is cut to its limit.
-void command_identify(Engine& engine, char* argument) {
+void command_identify(Engine& engine, std::string_view argument) {
   std::string_view text = argument;
   std::size_t space = text.find(' ');
   std::string start(text.substr(0, space));

@@ -49,6 +49,6 @@ inline int evaluate_only(Engine& engine, char*& cursor) {
 // expression must give a number (else error 18) and be followed by ")"
 // (else error 10). On success the cursor is past the ")". The error is left
 // in engine_error for the command to print after its own prefix.
-bool evaluate_number_in_parens(Engine& engine, char*& cursor, std::int32_t& value);
+bool evaluate_number_in_parens(Engine& engine, const char*& cursor, std::int32_t& value);
 
 }  // namespace zelbar

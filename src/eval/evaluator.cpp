@@ -341,8 +341,8 @@ int evaluate_only(Engine& engine, const char*& cursor) {
   return run_evaluation(engine, cursor, [](int, Operand&) {});
 }
 
-bool evaluate_number_in_parens(Engine& engine, char*& cursor, std::int32_t& value) {
-  char* p = cursor + 1;
+bool evaluate_number_in_parens(Engine& engine, const char*& cursor, std::int32_t& value) {
+  const char* p = cursor + 1;
   int kind = evaluate_to_number(engine, value, p);
   cursor = p;
   if (kind == kEvalFailed) return false;

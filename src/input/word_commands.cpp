@@ -16,9 +16,10 @@ namespace {
 constexpr std::size_t kMaxWord = 4095;
 }  // namespace
 
-void command_add(Engine& engine, char* argument) {
+void command_add(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
-  const char* text = read_simple_argument(engine, argument, result, "add");
+  std::string unescaped;
+  const char* text = read_simple_argument(engine, argument, result, unescaped, "add");
   if (!text) return;
   std::string word(kMaxWord + 1, '\0');
   std::string_view delimiters = engine.delimiters().current();
@@ -34,9 +35,10 @@ void command_add(Engine& engine, char* argument) {
   }
 }
 
-void command_put(Engine& engine, char* argument) {
+void command_put(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
-  const char* text = read_simple_argument(engine, argument, result, "put");
+  std::string unescaped;
+  const char* text = read_simple_argument(engine, argument, result, unescaped, "put");
   if (!text || !*text) return;
   history_store(engine, text);
 }

@@ -56,19 +56,19 @@ bool start_log(Engine& engine, LogFile& file, const LogMessages& messages, const
 
 }  // namespace
 
-void command_capture(Engine& engine, char* argument) {
+void command_capture(Engine& engine, std::string_view argument) {
   LogFile& file = engine.logs().screen().capture();
   // Only an argument that is empty to its first byte ends the capture.
-  if (!*argument) {
+  if (argument.empty()) {
     end_log(engine, file, kCaptureMessages, true);
     return;
   }
-  start_log(engine, file, kCaptureMessages, skip_space_chars(argument));
+  start_log(engine, file, kCaptureMessages, skip_space_chars(argument.data()));
 }
 
-void command_movie(Engine& engine, char* argument) {
+void command_movie(Engine& engine, std::string_view argument) {
   ScreenLogs& logs = engine.logs().screen();
-  char* name = skip_space_chars(argument);
+  const char* name = skip_space_chars(argument.data());
   if (!*name) {
     end_log(engine, logs.movie(), kMovieMessages, true);
     return;
@@ -76,8 +76,8 @@ void command_movie(Engine& engine, char* argument) {
   if (start_log(engine, logs.movie(), kMovieMessages, name)) logs.start_movie_clock();
 }
 
-void command_record(Engine& engine, char* argument) {
-  char* name = skip_space_chars(argument);
+void command_record(Engine& engine, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
   if (!*name) {
     end_log(engine, engine.logs().screen().record(), kRecordMessages, false);
     return;

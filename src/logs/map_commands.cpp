@@ -32,8 +32,8 @@ void list_map(Engine& engine) {
 
 }  // namespace
 
-void command_map(Engine& engine, char* argument) {
-  char* text = skip_space_chars(argument);
+void command_map(Engine& engine, std::string_view argument) {
+  const char* text = skip_space_chars(argument.data());
   if (!*text) {
     list_map(engine);
   } else if (*text == '-') {
@@ -44,6 +44,6 @@ void command_map(Engine& engine, char* argument) {
   }
 }
 
-void command_retrace(Engine& engine, char* argument) { map_retrace(engine, leading_integer(argument), true); }
+void command_retrace(Engine& engine, std::string_view argument) { map_retrace(engine, leading_integer(argument.data()), true); }
 
 }  // namespace zelbar

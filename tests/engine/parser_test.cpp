@@ -1,7 +1,9 @@
 // Cutting lines into instructions and running them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/parser.h"
 #include "support/client_fixture.h"
@@ -13,8 +15,7 @@ class Parser : public ClientFixture {
  protected:
   // The first instruction of the text, as find_instruction_end delimits it.
   std::string first_instruction(std::string text) {
-    char* end = find_instruction_end(engine(), text.data());
-    return text.substr(0, static_cast<std::size_t>(end - text.data()));
+    return text.substr(0, find_instruction_end(engine(), text));
   }
 };
 
@@ -132,9 +133,10 @@ TEST_F(Parser, DebugShowsEachInstructionInABoxBeforeItRuns) {
 
 TEST_F(Parser, TheCallersTextIsRestored) {
   std::string line = "a|b|c";
-  char* next = run_instruction(engine(), line.data(), true, false, false);
+  std::optional<std::string_view> next = run_instruction(engine(), line, true, false, false);
   EXPECT_EQ(line, "a|b|c");
-  EXPECT_STREQ(next, "b|c");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(*next, "b|c");
 }
 
 }  // namespace
