@@ -1,4 +1,4 @@
-// The instruction parser: cuts text into instructions at the command
+// The instruction parser: splits text into instructions at the command
 // separator, substitutes when the caller asks, and runs each one as a braces
 // block, an alias call, a "#" command, an expression or text for the server.
 #pragma once

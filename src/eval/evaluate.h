@@ -26,25 +26,6 @@ int evaluate_to_number(Engine& engine, std::int32_t& result, const char*& cursor
 // For the effects alone.
 int evaluate_only(Engine& engine, const char*& cursor);
 
-inline int evaluate_to_string(Engine& engine, DynString& result, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_to_string(engine, result, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-inline int evaluate_to_number(Engine& engine, std::int32_t& result, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_to_number(engine, result, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-inline int evaluate_only(Engine& engine, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_only(engine, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-
 // The common "(expr)" form of commands: cursor stands on the "("; the
 // expression must give a number (else error 18) and be followed by ")"
 // (else error 10). On success the cursor is past the ")". The error is left
