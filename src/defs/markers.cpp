@@ -96,7 +96,7 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
     bool ends = step.literal_length == 0;
     std::int32_t capture_start = cur;
     std::int32_t capture_end = length;
-    std::int32_t next = length;
+    std::int32_t after_literal = length;
     std::int32_t literal_at = cur;
     if (!ends) {
       const char* at = bytes_find(text + cur, length - cur, pattern_.data() + step.literal_start, step.literal_length);
@@ -105,11 +105,11 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
       if (anchor && literal_at != cur) return false;
       anchor = false;
       capture_end = literal_at;
-      next = literal_at + step.literal_length;
+      after_literal = literal_at + step.literal_length;
     }
     if (!step.wildcard) {
       if (start < 0) start = literal_at;
-      cur = next;
+      cur = after_literal;
       continue;
     }
     if (step.wildcard == '$') {
@@ -125,7 +125,7 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
     }
     start_rule = false;
     if (start < 0) start = capture_start;
-    cur = ends ? capture_end : next;
+    cur = ends ? capture_end : after_literal;
   }
   match_start = start < 0 ? pos : start;
   match_end = cur;
