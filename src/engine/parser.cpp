@@ -145,13 +145,13 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
     return;
   }
   WordSplit split = split_word(text, engine.delimiters().current(), engine.separator());
-  // The word is looked up and printed as a C string; the rest stays a view of the copy,
+  // The word is looked up as a C string; the rest stays a view of the copy,
   // which ends at the copy's terminator.
-  if (!work.a().assign(split.word) || work.a().is_null()) {
+  if (!work.a().assign(split.word)) {
     engine.report_error();
     return;
   }
-  const char* word = work.a().c_str();
+  const char* word = work.a().is_null() ? "" : work.a().c_str();
   bool single = split.rest.empty();
   if (const std::string* body = find_alias_text(engine, word)) {
     run_alias(engine, *body, split.rest.data());

@@ -181,6 +181,7 @@ TEST_F(Parser, NestedInstructionsNeverWriteIntoTheTextTheyRead) {
     const char* screen;
   } cases[] = {
       {"{n|{e|s}}|w", "n\ne\ns\nw\n", ""},
+      {"{  |n}", "  \nn\n", ""},
       {"#2 {n|e}|w", "n\ne\nn\ne\nw\n", ""},
       {"#if (0) n | #else {s|e}|w", "s\ne\nw\n", "[s]\r\n[e]\r\n"},
       {"#do (2) {#print (\"x\")|n}|w", "n\nn\nw\n", "x\r\nx\r\n"},
