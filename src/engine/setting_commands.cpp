@@ -42,7 +42,7 @@ void set_custom_delimiters(Engine& engine, const char* rest) {
 }  // namespace
 
 void command_separator(Engine& engine, std::string_view argument) {
-  char c = argument[0];
+  char c = argument.empty() ? 0 : argument.front();
   if (!c) {
     engine.print_message("#command separator=%c\r\n", engine.separator());
   } else if (c == '|' || c == ';' || c == '~') {
@@ -73,7 +73,7 @@ void command_delim(Engine& engine, std::string_view argument) {
 
 void command_quote(Engine& engine, std::string_view argument) {
   bool& verbatim = engine.control().verbatim;
-  std::string_view word = skip_space_chars(argument.data());
+  std::string_view word = skip_space_chars(argument);
   word = word.substr(0, word.find(' '));
   if (word.empty())
     verbatim = !verbatim;
