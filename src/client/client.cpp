@@ -28,17 +28,17 @@ Client::~Client() { engine_.set_hooks(nullptr); }
 
 // The commands of the layers above the engine, each run on its own part.
 void Client::bind_commands() {
-  auto on_input = [this](void (*handler)(UserInput&, char*)) {
-    return [this, handler](char* argument) { handler(input_, argument); };
+  auto on_input = [this](void (*handler)(UserInput&, std::string_view)) {
+    return [this, handler](std::string_view argument) { handler(input_, argument); };
   };
-  auto on_logs = [this](void (*handler)(Logs&, char*)) {
-    return [this, handler](char* argument) { handler(logs_, argument); };
+  auto on_logs = [this](void (*handler)(Logs&, std::string_view)) {
+    return [this, handler](std::string_view argument) { handler(logs_, argument); };
   };
-  auto on_sessions = [this](void (*handler)(EditSessions&, char*)) {
-    return [this, handler](char* argument) { handler(edit_sessions_, argument); };
+  auto on_sessions = [this](void (*handler)(EditSessions&, std::string_view)) {
+    return [this, handler](std::string_view argument) { handler(edit_sessions_, argument); };
   };
-  auto on_definitions = [this](void (*handler)(Engine&, UserInput&, char*)) {
-    return [this, handler](char* argument) { handler(engine_, input_, argument); };
+  auto on_definitions = [this](void (*handler)(Engine&, UserInput&, std::string_view)) {
+    return [this, handler](std::string_view argument) { handler(engine_, input_, argument); };
   };
   engine_.bind_command("add", on_input(command_add));
   engine_.bind_command("bind", on_input(command_bind));

@@ -19,8 +19,8 @@ void use_named_file(Engine& engine, const char* name) {
 
 }  // namespace
 
-void command_file(Engine& engine, UserInput& /*input*/, char* argument) {
-  char* p = skip_space_chars(argument);
+void command_file(Engine& engine, UserInput& /*input*/, std::string_view argument) {
+  const char* p = skip_space_chars(argument.data());
   if (*p == '=') {
     engine.resolve_definitions_path(skip_space_chars(p + 1));
     if (!engine.option(kOptionInfo)) return;
@@ -36,8 +36,8 @@ void command_file(Engine& engine, UserInput& /*input*/, char* argument) {
     engine.set_show_buffer("#file =" + engine.definitions_path());
 }
 
-void command_save(Engine& engine, UserInput& input, char* argument) {
-  char* name = skip_space_chars(argument);
+void command_save(Engine& engine, UserInput& input, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
   if (*name) {
     use_named_file(engine, name);
     if (engine.definitions_path().empty()) return;
@@ -47,8 +47,8 @@ void command_save(Engine& engine, UserInput& input, char* argument) {
   if (save_definitions(engine, input) == 1 && engine.option(kOptionInfo)) engine.screen_print("#settings saved to file.\r\n");
 }
 
-void command_load(Engine& engine, UserInput& input, char* argument) {
-  char* name = skip_space_chars(argument);
+void command_load(Engine& engine, UserInput& input, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
   if (*name) {
     use_named_file(engine, name);
   } else if (engine.definitions_path().empty()) {

@@ -2,6 +2,8 @@
 // engine's definitions.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 namespace zelbar {
@@ -24,8 +26,8 @@ std::string definitions_text(Engine& engine, UserInput& input);
 // Empties what a load replaces (bindings, labels, history and words stay).
 void clear_definitions_for_load(Engine& engine);
 
-void command_file(Engine& engine, UserInput& input, char* argument);
-void command_save(Engine& engine, UserInput& input, char* argument);
-void command_load(Engine& engine, UserInput& input, char* argument);
+void command_file(Engine& engine, UserInput& input, std::string_view argument);
+void command_save(Engine& engine, UserInput& input, std::string_view argument);
+void command_load(Engine& engine, UserInput& input, std::string_view argument);
 
 }  // namespace zelbar

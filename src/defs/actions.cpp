@@ -10,12 +10,14 @@ namespace {
 constexpr int kIndexFrom = 16;
 }  // namespace
 
+ActionList::ActionList() : list_(kIndexFrom) {}
+
 void ActionList::set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex) {
   node.pattern = std::move(text);
   node.kind = kind;
   node.compiled = std::move(regex);
   node.plain.set(kind == kActionPlain ? node.pattern : std::string());
-  index_stale_ = true;
+  list_.keys_changed();
 }
 
 ActionList::Position ActionList::by_label(std::string_view label) {
@@ -26,53 +28,21 @@ ActionList::Position ActionList::by_pattern(std::string_view pattern) {
   return list_.find([&](const ActionNode& n) { return n.pattern == pattern; });
 }
 
-ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) {
-  ++size_;
-  index_stale_ = true;
-  return list_.nice_insert(std::move(node), nice);
-}
+ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) { return list_.insert(std::move(node), nice); }
 
-void ActionList::remove(Position position) {
-  if (!*position) return;
-  OrderedList<ActionNode>::remove_at(position);
-  --size_;
-  index_stale_ = true;
-}
+void ActionList::remove(Position position) { list_.remove(position); }
 
-void ActionList::clear() {
-  list_.clear();
-  size_ = 0;
-  index_stale_ = true;
-}
-
-void ActionList::rebuild_index() {
-  nodes_.clear();
-  literals_.clear();
-  for (ActionNode* n = list_.first(); n; n = n->next.get()) {
-    bool filterable = n->kind == kActionPlain && n->plain.filterable();
-    nodes_.push_back(n);
-    literals_.add(filterable ? n->plain.key() : LiteralKey());
-  }
-  index_stale_ = false;
-}
+void ActionList::clear() { list_.clear(); }
 
 ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets) {
-  if (index_stale_) rebuild_index();
   ActionNode* found = nullptr;
-  auto try_node = [&](ActionNode* node) {
+  list_.for_each_candidate(text, length, [&](ActionNode* node) {
     if (!node->active) return false;
     bool matched = node->kind == kActionRegex ? node->compiled.matches(text, length, offsets)
                                                : node->plain.matches(host, text, length, offsets);
     if (matched) found = node;
     return matched;
-  };
-  if (size_ < kIndexFrom) {
-    for (ActionNode* node : nodes_)
-      if (try_node(node)) break;
-    return found;
-  }
-  literals_.candidates(text, length, candidates_);
-  LiteralIndex::for_each_candidate(candidates_, [&](int i) { return try_node(nodes_[static_cast<std::size_t>(i)]); });
+  });
   return found;
 }
 

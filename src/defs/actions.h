@@ -33,9 +33,19 @@ struct ActionNode {
   char state_char() const { return active ? '+' : '-'; }
 };
 
+// Regular expressions and patterns with variable forms have no literal key:
+// they are always tried.
+struct ActionKeyOf {
+  LiteralKey operator()(const ActionNode& node) const {
+    return node.kind == kActionPlain && node.plain.filterable() ? node.plain.key() : LiteralKey();
+  }
+};
+
 class ActionList {
  public:
-  using Position = OrderedList<ActionNode>::Position;
+  using Position = IndexedList<ActionNode, ActionKeyOf>::Position;
+
+  ActionList();
 
   Position by_label(std::string_view label);
   Position by_pattern(std::string_view pattern);
@@ -45,23 +55,14 @@ class ActionList {
   // Replaces the pattern of a node of this list (or of one about to be inserted).
   void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
   ActionNode* first() const { return list_.first(); }
-  int size() const { return size_; }
+  int size() const { return list_.size(); }
   bool empty() const { return list_.empty(); }
 
   // The first active definition that matches the text, with its captures.
   ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets);
 
  private:
-  void rebuild_index();
-
-  OrderedList<ActionNode> list_;
-  int size_ = 0;
-  // The list in order, and the literal keys of its patterns (none for
-  // regular expressions and patterns with variable forms: always tried).
-  std::vector<ActionNode*> nodes_;
-  LiteralIndex literals_;
-  bool index_stale_ = true;
-  std::vector<std::uint64_t> candidates_;
+  IndexedList<ActionNode, ActionKeyOf> list_;
 };
 
 // The two lists and the counter of anonymous labels.

@@ -96,7 +96,7 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
     bool ends = step.literal_length == 0;
     std::int32_t capture_start = cur;
     std::int32_t capture_end = length;
-    std::int32_t next = length;
+    std::int32_t after_literal = length;
     std::int32_t literal_at = cur;
     if (!ends) {
       const char* at = bytes_find(text + cur, length - cur, pattern_.data() + step.literal_start, step.literal_length);
@@ -105,11 +105,11 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
       if (anchor && literal_at != cur) return false;
       anchor = false;
       capture_end = literal_at;
-      next = literal_at + step.literal_length;
+      after_literal = literal_at + step.literal_length;
     }
     if (!step.wildcard) {
       if (start < 0) start = literal_at;
-      cur = next;
+      cur = after_literal;
       continue;
     }
     if (step.wildcard == '$') {
@@ -125,7 +125,7 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
     }
     start_rule = false;
     if (start < 0) start = capture_start;
-    cur = ends ? capture_end : next;
+    cur = ends ? capture_end : after_literal;
   }
   match_start = start < 0 ? pos : start;
   match_end = cur;
@@ -136,34 +136,13 @@ Markers::Position Markers::lookup(std::string_view pattern, bool anchored) {
   return list_.find([&](const MarkerNode& m) { return m.anchored() == anchored && m.pattern() == pattern; });
 }
 
-MarkerNode* Markers::insert(std::unique_ptr<MarkerNode> node, int nice) {
-  ++size_;
-  index_stale_ = true;
-  return list_.nice_insert(std::move(node), nice);
-}
+Markers::Markers() : list_(kIndexFrom) {}
 
-void Markers::remove(Position position) {
-  if (!*position) return;
-  OrderedList<MarkerNode>::remove_at(position);
-  --size_;
-  index_stale_ = true;
-}
+MarkerNode* Markers::insert(std::unique_ptr<MarkerNode> node, int nice) { return list_.insert(std::move(node), nice); }
 
-void Markers::clear() {
-  list_.clear();
-  size_ = 0;
-  index_stale_ = true;
-}
+void Markers::remove(Position position) { list_.remove(position); }
 
-void Markers::rebuild_index() {
-  index_.clear();
-  literals_.clear();
-  for (MarkerNode* m = list_.first(); m; m = m->next.get()) {
-    index_.push_back(m);
-    literals_.add(m->key());
-  }
-  index_stale_ = false;
-}
+void Markers::clear() { list_.clear(); }
 
 Markers::Candidate* Markers::next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
                                          std::string_view delimiters) {
@@ -185,19 +164,13 @@ Markers::Candidate* Markers::next_choice(const char* text, std::int32_t length, 
 bool Markers::apply(DynString& result, const char* text, std::int32_t length, std::string_view delimiters) {
   result.clear();
   if (length <= 0) return true;
-  if (index_stale_) rebuild_index();
   // Only the markers whose literal can be in the text take part; that holds
   // for every later search too, as they look at less of the text.
   candidates_.clear();
-  if (size_ < kIndexFrom) {
-    for (const MarkerNode* m : index_) candidates_.push_back({m, -1, 0, false});
-  } else {
-    literals_.candidates(text, length, candidate_bits_);
-    LiteralIndex::for_each_candidate(candidate_bits_, [&](int i) {
-      candidates_.push_back({index_[static_cast<std::size_t>(i)], -1, 0, false});
-      return false;
-    });
-  }
+  list_.for_each_candidate(text, length, [&](const MarkerNode* m) {
+    candidates_.push_back({m, -1, 0, false});
+    return false;
+  });
   std::int32_t pos = 0;
   bool first_pass = true;
   while (Candidate* c = next_choice(text, length, pos, first_pass, delimiters)) {

@@ -59,16 +59,22 @@ class MarkerNode {
 // True when "&" or "$" stands directly before another "&" or "$".
 bool has_adjacent_wildcards(std::string_view pattern);
 
+struct MarkerKeyOf {
+  const LiteralKey& operator()(const MarkerNode& node) const { return node.key(); }
+};
+
 class Markers {
  public:
-  using Position = OrderedList<MarkerNode>::Position;
+  using Position = IndexedList<MarkerNode, MarkerKeyOf>::Position;
+
+  Markers();
 
   Position lookup(std::string_view pattern, bool anchored);
   MarkerNode* insert(std::unique_ptr<MarkerNode> node, int nice);
   void remove(Position position);
   void clear();
   MarkerNode* first() const { return list_.first(); }
-  int size() const { return size_; }
+  int size() const { return list_.size(); }
   bool empty() const { return list_.empty(); }
 
   // The text with every marker applied, into result. False when a string
@@ -86,18 +92,12 @@ class Markers {
     std::int32_t match_end;
     bool finished;
   };
-  void rebuild_index();
   // The marker whose match starts first, earlier in the list on equal starts.
   Candidate* next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
                          std::string_view delimiters);
 
-  OrderedList<MarkerNode> list_;
-  int size_ = 0;
-  std::vector<const MarkerNode*> index_;
-  LiteralIndex literals_;
-  bool index_stale_ = true;
+  IndexedList<MarkerNode, MarkerKeyOf> list_;
   std::vector<Candidate> candidates_;
-  std::vector<std::uint64_t> candidate_bits_;
   std::unique_ptr<DynString> work_;
 };
 

@@ -4,10 +4,13 @@
 // candidate cannot match the text; a candidate still has to be matched.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "defs/ordered_list.h"
 #include "defs/patterns.h"
 
 namespace zelbar {
@@ -62,6 +65,78 @@ class LiteralIndex {
   // its rarest triple.
   std::vector<std::uint32_t> seen_ = std::vector<std::uint32_t>(LiteralKey::kTripleSlots, 0);
   std::uint32_t texts_since_tuning_ = 0;
+};
+
+// An ordered list of definitions and the literal index over it, rebuilt
+// after any change: what the action, prompt and marker lists share. KeyOf
+// gives a node's literal key (an empty key: the node is always a candidate).
+template <typename Node, typename KeyOf>
+class IndexedList {
+ public:
+  using Position = typename OrderedList<Node>::Position;
+
+  // Below `index_from` entries, trying each costs less than looking the
+  // text up in the index first.
+  explicit IndexedList(int index_from) : index_from_(index_from) {}
+
+  template <typename Predicate>
+  Position find(Predicate matches) {
+    return list_.find(matches);
+  }
+  Node* insert(std::unique_ptr<Node> node, int nice) {
+    ++size_;
+    stale_ = true;
+    return list_.nice_insert(std::move(node), nice);
+  }
+  void remove(Position position) {
+    if (!*position) return;
+    OrderedList<Node>::remove_at(position);
+    --size_;
+    stale_ = true;
+  }
+  void clear() {
+    list_.clear();
+    size_ = 0;
+    stale_ = true;
+  }
+  // A node's key changed.
+  void keys_changed() { stale_ = true; }
+  Node* first() const { return list_.first(); }
+  int size() const { return size_; }
+  bool empty() const { return list_.empty(); }
+
+  // Calls visit(node) for each node that may match the text, in list order,
+  // until it returns true; returns whether one did.
+  template <typename Visit>
+  bool for_each_candidate(const char* text, std::int32_t length, Visit visit) {
+    if (stale_) rebuild();
+    if (size_ < index_from_) {
+      for (Node* node : nodes_)
+        if (visit(node)) return true;
+      return false;
+    }
+    literals_.candidates(text, length, bits_);
+    return LiteralIndex::for_each_candidate(bits_, [&](int i) { return visit(nodes_[static_cast<std::size_t>(i)]); });
+  }
+
+ private:
+  void rebuild() {
+    nodes_.clear();
+    literals_.clear();
+    for (Node* node = list_.first(); node; node = node->next.get()) {
+      nodes_.push_back(node);
+      literals_.add(KeyOf{}(*node));
+    }
+    stale_ = false;
+  }
+
+  OrderedList<Node> list_;
+  int size_ = 0;
+  int index_from_;
+  std::vector<Node*> nodes_;  // the list in order, numbered as the index numbers them
+  LiteralIndex literals_;
+  bool stale_ = true;
+  std::vector<std::uint64_t> bits_;
 };
 
 }  // namespace zelbar

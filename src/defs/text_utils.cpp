@@ -58,8 +58,10 @@ const char* skip_space_chars(const char* text) {
   return text;
 }
 
-char* skip_space_chars(char* text) {
-  return const_cast<char*>(skip_space_chars(static_cast<const char*>(text)));
+std::string_view skip_space_chars(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[n] == ' ') ++n;
+  return text.substr(n);
 }
 
 const char* find_unescaped(const char* text, char ch) {
@@ -70,28 +72,25 @@ const char* find_unescaped(const char* text, char ch) {
   return text + std::strlen(text);
 }
 
-char* find_unescaped(char* text, char ch) {
-  return const_cast<char*>(find_unescaped(static_cast<const char*>(text), ch));
-}
-
-const char* find_unquoted_separator(const char* text, char ch) {
+std::size_t find_unquoted_separator(std::string_view text, char ch) {
   bool quoted = false;
   int parens = 0, braces = 0;
-  const char* p = text;
-  while (*p) {
-    if (*p == ch && !quoted && parens <= 0 && braces <= 0) break;
+  std::size_t p = 0;
+  const std::size_t n = text.size();
+  while (p < n && text[p]) {
+    if (text[p] == ch && !quoted && parens <= 0 && braces <= 0) break;
     bool escaped = false;
-    if (*p == '\\') {
-      while (*p == '\\') ++p;
+    if (text[p] == '\\') {
+      while (p < n && text[p] == '\\') ++p;
       escaped = true;
     }
-    if (*p == '`') {
-      while (*p == '`') ++p;
+    if (p < n && text[p] == '`') {
+      while (p < n && text[p] == '`') ++p;
       escaped = false;
     }
-    if (!*p) break;
+    if (p == n || !text[p]) break;
     if (!escaped) {
-      char c = *p;
+      char c = text[p];
       if (quoted) {
         if (c == '"') quoted = false;
       } else if (c == '"') {
@@ -111,8 +110,8 @@ const char* find_unquoted_separator(const char* text, char ch) {
   return p;
 }
 
-char* find_unquoted_separator(char* text, char ch) {
-  return const_cast<char*>(find_unquoted_separator(static_cast<const char*>(text), ch));
+const char* find_unquoted_separator(const char* text, char ch) {
+  return text + find_unquoted_separator(std::string_view(text), ch);
 }
 
 std::int32_t unescape_bytes(char* bytes, std::int32_t n) {
@@ -249,10 +248,13 @@ const char* next_word(char* destination, std::size_t size, const char* text,
   return end;
 }
 
-char* next_word(char* destination, std::size_t size, char* text, std::string_view delimiters,
-                char separator) {
-  return const_cast<char*>(
-      next_word(destination, size, static_cast<const char*>(text), delimiters, separator));
+WordSplit split_word(std::string_view text, std::string_view delimiters, char separator) {
+  text = skip_space_chars(text);
+  std::size_t end = 0;
+  while (end < text.size() && delimiters.find(text[end]) == std::string_view::npos) ++end;
+  WordSplit split{text.substr(0, end), text.substr(end)};
+  if (end < text.size() && text[end] != separator) split.rest.remove_prefix(1);
+  return split;
 }
 
 int visible_width(const char* text, int columns) {

@@ -27,16 +27,16 @@ void copy_truncated(char* destination, const char* source, std::size_t n);
 
 // First position that is not a space (tabs are not skipped).
 const char* skip_space_chars(const char* text);
-char* skip_space_chars(char* text);
+std::string_view skip_space_chars(std::string_view text);
 
 // The first unescaped ch, or the terminator.
 const char* find_unescaped(const char* text, char ch);
-char* find_unescaped(char* text, char ch);
 
 // The first ch outside double quotes, parentheses and braces that no
 // backslash escapes, or the terminator.
 const char* find_unquoted_separator(const char* text, char ch);
-char* find_unquoted_separator(char* text, char ch);
+// The same as an offset into the view; text.size() when there is none.
+std::size_t find_unquoted_separator(std::string_view text, char ch);
 
 // Unescapes in place, writes a terminator and returns the new length.
 std::int32_t unescape_bytes(char* bytes, std::int32_t n);
@@ -55,8 +55,12 @@ std::string escape_text(std::string_view text);
 // after the delimiter, except that a delimiter equal to `separator` stays.
 const char* next_word(char* destination, std::size_t size, const char* text,
                       std::string_view delimiters, char separator);
-char* next_word(char* destination, std::size_t size, char* text, std::string_view delimiters,
-                char separator);
+// The same without a copy: the word and the text after it, both views of text.
+struct WordSplit {
+  std::string_view word;
+  std::string_view rest;
+};
+WordSplit split_word(std::string_view text, std::string_view delimiters, char separator);
 
 // Screen columns the text takes on a terminal `columns` wide: escape
 // sequences count nothing, a carriage return goes back to the row's start.

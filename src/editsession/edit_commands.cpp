@@ -8,16 +8,16 @@
 
 namespace zelbar {
 
-void command_edit(EditSessions& sessions, char*) { sessions.list_sessions(); }
-void command_cancel(EditSessions& sessions, char* argument) { sessions.cancel(argument); }
+void command_edit(EditSessions& sessions, std::string_view) { sessions.list_sessions(); }
+void command_cancel(EditSessions& sessions, std::string_view argument) { sessions.cancel(argument.data()); }
 
-void command_request(EditSessions& sessions, char*) {
+void command_request(EditSessions& sessions, std::string_view) {
   sessions.host().send_to_server("~$#EI\n");
   sessions.host().screen_print("#local edit request done!\r\n");
 }
 
 // "startact endact": the first space divides them; each is cut to its limit.
-void command_identify(EditSessions& sessions, char* argument) {
+void command_identify(EditSessions& sessions, std::string_view argument) {
   std::string_view text = argument;
   std::size_t space = text.find(' ');
   std::string start(text.substr(0, space));

@@ -7,9 +7,9 @@ namespace zelbar {
 
 class EditSessions;
 
-void command_cancel(EditSessions& sessions, char* argument);
-void command_edit(EditSessions& sessions, char* argument);
-void command_identify(EditSessions& sessions, char* argument);
-void command_request(EditSessions& sessions, char* argument);
+void command_cancel(EditSessions& sessions, std::string_view argument);
+void command_edit(EditSessions& sessions, std::string_view argument);
+void command_identify(EditSessions& sessions, std::string_view argument);
+void command_request(EditSessions& sessions, std::string_view argument);
 
 }  // namespace zelbar

@@ -72,11 +72,11 @@ struct PatternAndCommand {
   std::string command;
 };
 
-PatternAndCommand read_expression_pattern(ListContext& c, char* open) {
+PatternAndCommand read_expression_pattern(ListContext& c, const char* open) {
   PatternAndCommand r;
   Engine& engine = c.engine;
   DynString result(engine.strings());
-  char* cursor = open + 1;
+  const char* cursor = open + 1;
   engine.set_error(kErrorNone);
   int kind = evaluate_to_string(engine, result, cursor);
   if (kind == kEvalNumber && engine.error() == kErrorNone) engine.set_error(kErrorStringExpected);
@@ -96,10 +96,10 @@ PatternAndCommand read_expression_pattern(ListContext& c, char* open) {
   return r;
 }
 
-PatternAndCommand read_pattern_and_command(ListContext& c, char* text) {
+PatternAndCommand read_pattern_and_command(ListContext& c, const char* text) {
   if (*text == '(') return read_expression_pattern(c, text);
   PatternAndCommand r;
-  char* eq = find_unquoted_separator(text, '=');
+  const char* eq = find_unquoted_separator(text, '=');
   r.pattern = cut(std::string_view(text, static_cast<std::size_t>(eq - text)));
   if (*eq) {
     r.has_command = true;
@@ -108,7 +108,7 @@ PatternAndCommand read_pattern_and_command(ListContext& c, char* text) {
   return r;
 }
 
-void define(ListContext& c, std::int32_t kind, bool active, const std::string& label, char* rest) {
+void define(ListContext& c, std::int32_t kind, bool active, const std::string& label, const char* rest) {
   PatternAndCommand pc = read_pattern_and_command(c, skip_space_chars(rest));
   if (!pc.ok) return;
   if (pc.pattern.empty()) {
@@ -176,8 +176,8 @@ void turn(ListContext& c, const std::string& label, bool on) {
 }
 
 // Definitions without a label: found by their pattern, numbered when new.
-void anonymous(ListContext& c, char* text) {
-  char* eq = find_unquoted_separator(text, '=');
+void anonymous(ListContext& c, const char* text) {
+  const char* eq = find_unquoted_separator(text, '=');
   std::string pattern = cut(std::string_view(text, static_cast<std::size_t>(eq - text)));
   ActionList::Position at = c.list.by_pattern(pattern);
   if (!*eq) {
@@ -216,7 +216,7 @@ void anonymous(ListContext& c, char* text) {
 
 // The label that starts at p: up to the first space outside quotes,
 // parentheses and braces. Prints the complaint when it is empty.
-bool read_label(ListContext& c, char* p, std::string& label, char*& rest) {
+bool read_label(ListContext& c, const char* p, std::string& label, const char*& rest) {
   rest = find_unquoted_separator(p, ' ');
   label = cut(std::string_view(p, static_cast<std::size_t>(rest - p)));
   if (label.empty()) {
@@ -226,15 +226,15 @@ bool read_label(ListContext& c, char* p, std::string& label, char*& rest) {
   return true;
 }
 
-void run_definition_command(ListContext c, char* argument, bool is_prompt) {
-  char* p = skip_space_chars(argument);
+void run_definition_command(ListContext c, std::string_view argument, bool is_prompt) {
+  const char* p = skip_space_chars(argument.data());
   if (!*p) {
     list_definitions(c);
     return;
   }
   char op = *p++;
   std::string label;
-  char* rest = nullptr;
+  const char* rest = nullptr;
   switch (op) {
     case '>':
     case '%': {
@@ -267,11 +267,11 @@ void run_definition_command(ListContext c, char* argument, bool is_prompt) {
 
 }  // namespace
 
-void command_action(Engine& engine, char* argument) {
+void command_action(Engine& engine, std::string_view argument) {
   run_definition_command(ListContext{engine, engine.actions().actions(), "action"}, argument, false);
 }
 
-void command_prompt(Engine& engine, char* argument) {
+void command_prompt(Engine& engine, std::string_view argument) {
   run_definition_command(ListContext{engine, engine.actions().prompts(), "prompt"}, argument, true);
 }
 

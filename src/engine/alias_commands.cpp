@@ -53,13 +53,13 @@ void delete_alias(Engine& engine, const char* name) {
 
 }  // namespace
 
-void command_alias(Engine& engine, char* argument) {
-  char* p = skip_space_chars(argument);
+void command_alias(Engine& engine, std::string_view argument) {
+  const char* p = skip_space_chars(argument.data());
   if (!*p) {
     list_aliases(engine);
     return;
   }
-  char* eq = find_unescaped(p, '=');
+  const char* eq = find_unescaped(p, '=');
   bool has_text = *eq != 0;
   std::string name(p, static_cast<std::size_t>(eq - p));
   name.resize(static_cast<std::size_t>(unescape_text(name.data())));

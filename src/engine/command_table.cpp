@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "engine/commands.h"
 #include "engine/engine.h"
@@ -77,15 +78,12 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"write", "[>|!](expr;name)\t\twrite result of expr to `name' file", command_write},
 }};
 
-bool name_begins_with(std::string_view name, const char* word) {
-  std::size_t n = std::strlen(word);
-  return n <= name.size() && name.compare(0, n, word) == 0;
-}
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-void run_repeated(Engine& engine, const char* word, char* argument) {
+void run_repeated(Engine& engine, std::string_view word, std::string_view argument) {
   long long count = 0;
-  for (const char* p = word; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
-    count = count * 10 + (*p - '0');
+  for (std::size_t i = 0; i < word.size() && is_digit(word[i]); ++i) {
+    count = count * 10 + (word[i] - '0');
     if (count > INT_MAX) {
       engine.screen_print("#bogus repeat count\r\n");
       return;
@@ -95,15 +93,15 @@ void run_repeated(Engine& engine, const char* word, char* argument) {
     run_instruction(engine, argument, true, false, true);
 }
 
-bool leading_count_is_nonzero(const char* word) {
-  for (const char* p = word; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-    if (*p != '0') return true;
+bool leading_count_is_nonzero(std::string_view word) {
+  for (std::size_t i = 0; i < word.size() && is_digit(word[i]); ++i)
+    if (word[i] != '0') return true;
   return false;
 }
 
 }  // namespace
 
-void bound_above_marker(Engine&, char*) {}
+void bound_above_marker(Engine&, std::string_view) {}
 
 const std::array<CommandEntry, kCommandCount>& command_table() { return kCommands; }
 
@@ -113,15 +111,15 @@ std::size_t command_row(std::string_view name) {
   return kCommands.size();
 }
 
-void dispatch_command(Engine& engine, char* word, char* argument) {
-  if (std::isdigit(static_cast<unsigned char>(*word)) && leading_count_is_nonzero(word)) {
+void dispatch_command(Engine& engine, std::string_view word, std::string_view argument) {
+  if (!word.empty() && is_digit(word.front()) && leading_count_is_nonzero(word)) {
     run_repeated(engine, word, argument);
     return;
   }
   for (std::size_t row = 0; row < kCommands.size(); ++row) {
     const CommandEntry& entry = kCommands[row];
     const BoundCommand* bound = entry.handler == kBoundAbove ? &engine.bound_command(row) : nullptr;
-    if ((bound ? static_cast<bool>(*bound) : entry.handler != nullptr) && name_begins_with(entry.name, word)) {
+    if ((bound ? static_cast<bool>(*bound) : entry.handler != nullptr) && entry.name.starts_with(word)) {
       if (bound)
         (*bound)(argument);
       else
@@ -129,7 +127,7 @@ void dispatch_command(Engine& engine, char* word, char* argument) {
       return;
     }
   }
-  engine.print_message("#unknown wendle command `%s'\r\n", word);
+  engine.print_message("#unknown wendle command `%s'\r\n", std::string(word).c_str());
 }
 
 }  // namespace zelbar

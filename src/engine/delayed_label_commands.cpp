@@ -59,19 +59,16 @@ void create_or_change(Engine& engine, DelayNode* found, const std::string& name,
 // when nothing but spaces follows.
 struct LabelArgument {
   std::string name;
-  char* rest = nullptr;
+  const char* rest = nullptr;
 };
 
-LabelArgument split_label(char* text) {
+LabelArgument split_label(const char* text) {
   LabelArgument argument;
-  char* space = find_unquoted_separator(text, ' ');
-  char kept = *space;
-  *space = 0;
-  std::string name(text);
-  *space = kept;
+  const char* space = find_unquoted_separator(text, ' ');
+  std::string name(text, static_cast<std::size_t>(space - text));
   argument.name.assign(name.data(), static_cast<std::size_t>(unescape_text(name.data())));
-  if (kept) {
-    char* rest = skip_space_chars(space + 1);
+  if (*space) {
+    const char* rest = skip_space_chars(space + 1);
     if (*rest) argument.rest = rest;
   }
   return argument;
@@ -134,7 +131,7 @@ std::int64_t seconds_until(Engine& engine, const TimeOfDay& time) {
 }
 
 // Evaluates "(time-string)"; false after the messages when it is not a valid time.
-bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
+bool read_time_of_day(Engine& engine, const char*& cursor, TimeOfDay& time) {
   if (*cursor != '(') {
     engine.fail_command("at", kErrorMissingLeftParen);
     return false;
@@ -165,8 +162,8 @@ bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
 
 // The part "#in" and "#at" share: no argument lists the labels, a label
 // alone is shown; otherwise the label with the rest to read.
-std::optional<LabelArgument> label_to_define(Engine& engine, char* argument, bool at) {
-  char* text = skip_space_chars(argument);
+std::optional<LabelArgument> label_to_define(Engine& engine, std::string_view argument, bool at) {
+  const char* text = skip_space_chars(argument.data());
   if (!*text) {
     print_label_listing(engine);
     return std::nullopt;
@@ -181,11 +178,11 @@ std::optional<LabelArgument> label_to_define(Engine& engine, char* argument, boo
 
 }  // namespace
 
-void command_in(Engine& engine, char* argument) {
+void command_in(Engine& engine, std::string_view argument) {
   std::optional<LabelArgument> parsed = label_to_define(engine, argument, false);
   if (!parsed) return;
   LabelArgument& label = *parsed;
-  char* cursor = label.rest;
+  const char* cursor = label.rest;
   std::int32_t delay = 0;
   if (*cursor != '(') {
     engine.fail_command("in", kErrorMissingLeftParen);
@@ -205,11 +202,11 @@ void command_in(Engine& engine, char* argument) {
     engine.print_message("#unknown delay label, cannot delete: `%s'\r\n", label.name.c_str());
 }
 
-void command_at(Engine& engine, char* argument) {
+void command_at(Engine& engine, std::string_view argument) {
   std::optional<LabelArgument> parsed = label_to_define(engine, argument, true);
   if (!parsed) return;
   LabelArgument& label = *parsed;
-  char* cursor = label.rest;
+  const char* cursor = label.rest;
   TimeOfDay time;
   if (!read_time_of_day(engine, cursor, time)) return;
   if (*cursor == ' ') ++cursor;
@@ -218,7 +215,7 @@ void command_at(Engine& engine, char* argument) {
                    seconds_until(engine, time));
 }
 
-void command_stop(Engine& engine, char*) {
+void command_stop(Engine& engine, std::string_view) {
   DelayedLabels& labels = engine.delayed_labels();
   if (!labels.active().empty()) {
     engine.refresh_engine_now();

@@ -197,10 +197,7 @@ void Engine::engine_start() {
       run_instruction(*this, command.data(), false, false, true);
     }
   }
-  if (announce_to_server_) {
-    char identify[] = "#identify";
-    run_line(*this, identify, false);
-  }
+  if (announce_to_server_) run_line(*this, "#identify", false);
 }
 
 void Engine::engine_shutdown() {

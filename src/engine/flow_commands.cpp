@@ -22,7 +22,7 @@ bool error_set(Engine& engine) { return engine.error() != kErrorNone; }
 
 // Skips spaces and reads "(expr)" as a number; false after "#command: " and
 // the error report. The cursor ends past ")" and one following space.
-bool read_condition(Engine& engine, char*& cursor, const char* command, std::int32_t& value) {
+bool read_condition(Engine& engine, const char*& cursor, const char* command, std::int32_t& value) {
   cursor = skip_space_chars(cursor);
   if (*cursor != '(') {
     engine.fail_command(command, kErrorMissingLeftParen);
@@ -50,9 +50,9 @@ bool open_loop_frame(Engine& engine) {
 
 // One pass of "#for" after its header was checked: evaluates the check, runs
 // the body and the loop part. False when the loop ends, normally or not.
-bool run_for_pass(Engine& engine, char* check) {
+bool run_for_pass(Engine& engine, const char* check) {
   char separator = engine.separator();
-  char* cursor = check;
+  const char* cursor = check;
   std::int32_t value = 0;
   int kind = evaluate_to_number(engine, value, cursor);
   if (kind == 0) return false;
@@ -65,13 +65,13 @@ bool run_for_pass(Engine& engine, char* check) {
     return false;
   }
   if (value == 0) return false;
-  char* loop_part = cursor + 1;
-  char* close = find_unquoted_separator(loop_part, ')');
+  const char* loop_part = cursor + 1;
+  const char* close = find_unquoted_separator(loop_part, ')');
   if (!*close) {
     engine.set_error(kErrorMissingRightParen);
     return false;
   }
-  char* body = close + 1;
+  const char* body = close + 1;
   if (*body == ' ') ++body;
   run_instruction(engine, body, true, true, true);
   if (!error_set(engine) && *loop_part != ')') evaluate_only(engine, loop_part);
@@ -79,9 +79,9 @@ bool run_for_pass(Engine& engine, char* check) {
 }
 
 // The "#for" loop inside its parameter frame; the error, if any, stays set.
-void run_for_loop(Engine& engine, char* header) {
+void run_for_loop(Engine& engine, const char* header) {
   char separator = engine.separator();
-  char* cursor = skip_space_chars(header);
+  const char* cursor = skip_space_chars(header);
   if (*cursor != separator) {
     evaluate_only(engine, cursor);
     if (error_set(engine)) return;
@@ -90,15 +90,15 @@ void run_for_loop(Engine& engine, char* header) {
     engine.set_error(kErrorMissingSeparator);
     return;
   }
-  char* check = cursor + 1;
+  const char* check = cursor + 1;
   for (int run = 0; run < kLoopLimit; ++run)
     if (!run_for_pass(engine, check)) return;
   engine.set_error(kErrorInfiniteLoop);
 }
 
 // One pass of "#while"; false when the loop ends.
-bool run_while_pass(Engine& engine, char* condition) {
-  char* cursor = condition;
+bool run_while_pass(Engine& engine, const char* condition) {
+  const char* cursor = condition;
   std::int32_t value = 0;
   int kind = evaluate_to_number(engine, value, cursor);
   if (kind == 0) return false;
@@ -111,20 +111,20 @@ bool run_while_pass(Engine& engine, char* condition) {
     return false;
   }
   if (value == 0) return false;
-  char* body = cursor + 1;
+  const char* body = cursor + 1;
   if (*body == ' ') ++body;
   if (*body) run_instruction(engine, body, true, true, true);
   return !error_set(engine);
 }
 
-void run_while_loop(Engine& engine, char* condition) {
+void run_while_loop(Engine& engine, const char* condition) {
   for (int run = 0; run < kLoopLimit; ++run)
     if (!run_while_pass(engine, condition)) return;
   engine.set_error(kErrorInfiniteLoop);
 }
 
 // The value of the leading decimal digits, at most the largest int32.
-std::int32_t leading_number(char*& cursor) {
+std::int32_t leading_number(const char*& cursor) {
   std::int64_t value = 0;
   for (; *cursor >= '0' && *cursor <= '9'; ++cursor) {
     value = value * 10 + (*cursor - '0');
@@ -135,21 +135,21 @@ std::int32_t leading_number(char*& cursor) {
 
 }  // namespace
 
-void command_if(Engine& engine, char* argument) {
-  char* cursor = argument;
+void command_if(Engine& engine, std::string_view argument) {
+  const char* cursor = argument.data();
   std::int32_t value = 0;
   if (!read_condition(engine, cursor, "if", value)) return;
   if (value != 0) {
     run_instruction(engine, cursor, false, false, true);
     return;
   }
-  char* rest = skip_space_chars(find_instruction_end(engine, cursor));
+  const char* rest = skip_space_chars(cursor + find_instruction_end(engine, cursor));
   // The other branch must be "#else" and a space: "#else{b}" is not one.
   if (std::strncmp(rest, "#else ", 6) == 0) run_instruction(engine, rest + 6, false, false, true);
 }
 
-void command_do(Engine& engine, char* argument) {
-  char* cursor = argument;
+void command_do(Engine& engine, std::string_view argument) {
+  const char* cursor = argument.data();
   std::int32_t count = 0;
   if (!read_condition(engine, cursor, "do", count)) return;
   if (count < 0) {
@@ -160,8 +160,8 @@ void command_do(Engine& engine, char* argument) {
   for (std::int32_t i = 0; i < count && !error_set(engine); ++i) run_instruction(engine, cursor, true, false, true);
 }
 
-void command_for(Engine& engine, char* argument) {
-  char* cursor = skip_space_chars(argument);
+void command_for(Engine& engine, std::string_view argument) {
+  const char* cursor = skip_space_chars(argument.data());
   if (*cursor != '(') {
     engine.fail_command("for", kErrorMissingLeftParen);
     return;
@@ -172,8 +172,8 @@ void command_for(Engine& engine, char* argument) {
   close_loop_frame(engine);
 }
 
-void command_while(Engine& engine, char* argument) {
-  char* cursor = skip_space_chars(argument);
+void command_while(Engine& engine, std::string_view argument) {
+  const char* cursor = skip_space_chars(argument.data());
   if (*cursor != '(') {
     engine.fail_command("while", kErrorMissingLeftParen);
     return;
@@ -184,9 +184,9 @@ void command_while(Engine& engine, char* argument) {
   close_loop_frame(engine);
 }
 
-void command_nice(Engine& engine, char* argument) {
+void command_nice(Engine& engine, std::string_view argument) {
   std::int32_t kept = engine.nice_value();
-  char* cursor = skip_space_chars(argument);
+  const char* cursor = skip_space_chars(argument.data());
   if (!*cursor) {
     engine.print_message("#nice: %d\r\n", kept);
     return;

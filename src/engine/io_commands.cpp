@@ -34,7 +34,7 @@ void send_bytes(Engine& engine, const char* bytes, std::size_t n) {
   engine.connection().send(bytes, static_cast<int>(n));
 }
 
-void send_text(Engine& engine, char* argument) {
+void send_text(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "send", false, text)) return;
@@ -57,9 +57,9 @@ void send_text(Engine& engine, char* argument) {
 
 }  // namespace
 
-void command_print(Engine& engine, char* argument) {
+void command_print(Engine& engine, std::string_view argument) {
   engine.hide_input_line();
-  if (!*argument) {
+  if (argument.empty()) {
     const DynString* whole = engine.variables().text_at(0);
     print_with_markers(engine, whole ? whole->c_str() : "", whole ? whole->length() : 0, true);
     return;
@@ -80,29 +80,27 @@ void command_print(Engine& engine, char* argument) {
   engine.screen_print("\r\n");
 }
 
-void command_send(Engine& engine, char* argument) { send_text(engine, argument); }
+void command_send(Engine& engine, std::string_view argument) { send_text(engine, argument); }
 
-void command_rawsend(Engine& engine, char* argument) { send_text(engine, argument); }
+void command_rawsend(Engine& engine, std::string_view argument) { send_text(engine, argument); }
 
-void command_exe(Engine& engine, char* argument) {
+void command_exe(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "exe", false, text)) return;
   if (!text.mode) {
-    std::string line = text.text;
-    run_line(engine, line.data(), false);
+    run_line(engine, text.text, false);
     return;
   }
   TextSource source;
   if (!open_source(engine, source, text, "exe")) return;
   source.read_lines(text.start, text.end, [&](std::string_view read) {
-    std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
-    run_line(engine, line.data(), false);
+    run_line(engine, read.substr(0, read.size() - (!read.empty() && read.back() == '\n')), false);
     return engine.error() == kErrorNone;
   });
 }
 
-void command_emulate(Engine& engine, char* argument) {
+void command_emulate(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "emulate", false, text)) return;
@@ -123,8 +121,8 @@ void command_emulate(Engine& engine, char* argument) {
   });
 }
 
-void command_write(Engine& engine, char* argument) {
-  char* cursor = skip_space_chars(argument);
+void command_write(Engine& engine, std::string_view argument) {
+  const char* cursor = skip_space_chars(argument.data());
   if (*cursor == '>' || *cursor == '!') ++cursor;  // accepted, and changes nothing
   if (*cursor != '(') {
     engine.fail_command("write", kErrorMissingLeftParen);
@@ -171,6 +169,6 @@ void command_write(Engine& engine, char* argument) {
   }
 }
 
-void command_beep(Engine& engine, char*) { engine.screen_write("\a", 1); }
+void command_beep(Engine& engine, std::string_view) { engine.screen_write("\a", 1); }
 
 }  // namespace zelbar

@@ -86,23 +86,23 @@ void define_marker(Engine& engine, std::string pattern, bool anchored, std::int3
 
 }  // namespace
 
-void command_mark(Engine& engine, char* argument) {
-  if (!*argument) {
+void command_mark(Engine& engine, std::string_view argument) {
+  if (argument.empty()) {
     list_markers(engine);
     return;
   }
-  if (*argument == '=') {
+  if (argument.front() == '=') {
     engine.screen_print("#marker must be non-null.\r\n");
     return;
   }
-  char* eq = find_unquoted_separator(argument, '=');
-  if (!*eq) {
+  std::size_t eq = find_unquoted_separator(argument, '=');
+  if (eq == argument.size()) {
     show_marker(engine, argument);
     return;
   }
-  char* attribute_text = skip_space_chars(eq + 1);
+  const char* attribute_text = skip_space_chars(argument.data() + eq + 1);
   bool anchored = false;
-  std::string pattern = read_pattern(std::string_view(argument, static_cast<std::size_t>(eq - argument)), anchored);
+  std::string pattern = read_pattern(argument.substr(0, eq), anchored);
   if (has_adjacent_wildcards(pattern)) {
     engine.screen_print("#error: two wildcards (& or $) may not be next to eachother\r\n");
     engine.set_error(kErrorSyntax);

@@ -31,7 +31,7 @@ void list_options(Engine& engine) {
   engine.screen_write(text);
 }
 
-std::vector<std::string> option_words(Engine& engine, char* argument) {
+std::vector<std::string> option_words(Engine& engine, const char* argument) {
   std::vector<std::string> words;
   std::string word(kOptionWordMax + 1, '\0');
   const char* p = argument;
@@ -55,8 +55,8 @@ void print_option_syntax(Engine& engine) {
 
 }  // namespace
 
-void command_option(Engine& engine, char* argument) {
-  std::vector<std::string> words = option_words(engine, argument);
+void command_option(Engine& engine, std::string_view argument) {
+  std::vector<std::string> words = option_words(engine, argument.data());
   if (words.empty()) {
     list_options(engine);
     return;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "defs/aliases.h"
@@ -47,17 +48,13 @@ Parser::Lease::~Lease() {
 
 namespace {
 
-bool starts_with(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-// The first "#if" at or after p that is not quoted, or the terminator.
-char* find_nested_if(char* p) {
-  char* q = p;
+// The first "#if" at or after `from` that is not quoted, or text.size().
+std::size_t find_nested_if(std::string_view text, std::size_t from) {
+  std::size_t q = from;
   do {
-    if (*q == '#') ++q;
-    q = find_unquoted_separator(q, '#');
-  } while (*q && !starts_with(q, "#if"));
+    if (q < text.size() && text[q] == '#') ++q;
+    q += find_unquoted_separator(text.substr(q), '#');
+  } while (q < text.size() && !text.substr(q).starts_with("#if"));
   return q;
 }
 
@@ -68,24 +65,24 @@ bool error_pending(Engine& engine) {
 
 }  // namespace
 
-char* find_instruction_end(const Engine& engine, char* text) {
-  char* p = skip_space_chars(text);
-  if (!*p) return p;
+std::size_t find_instruction_end(const Engine& engine, std::string_view text) {
+  std::size_t p = text.size() - skip_space_chars(text).size();
+  if (p == text.size()) return p;
   // An "#if" takes its "#else" branch along: one extra pass.
-  bool extra_pass = starts_with(p, "#if");
+  bool extra_pass = text.substr(p).starts_with("#if");
   for (;;) {
-    char* sep = find_unquoted_separator(p, engine.separator());
-    char* nested = find_nested_if(p);
+    std::size_t sep = p + find_unquoted_separator(text.substr(p), engine.separator());
+    std::size_t nested = find_nested_if(text, p);
     if (nested < sep)
-      p = find_instruction_end(engine, nested);
+      p = nested + find_instruction_end(engine, text.substr(nested));
     else
-      p = *sep ? sep + 1 : sep;
-    if (!*p || !extra_pass) return p;
+      p = sep < text.size() ? sep + 1 : sep;
+    if (p == text.size() || !extra_pass) return p;
     extra_pass = false;
-    char* e = skip_space_chars(p);
-    if (!starts_with(e, "#else")) return p;
-    p = e + 5;
-    if (!*p) return p;
+    std::string_view after = skip_space_chars(text.substr(p));
+    if (!after.starts_with("#else")) return p;
+    p = text.size() - after.size() + 5;
+    if (p == text.size()) return p;
   }
 }
 
@@ -100,37 +97,37 @@ void send_instruction(Engine& engine, const char* text, bool silent) {
 
 namespace {
 
-void run_braces_block(Engine& engine, char* open, bool silent) {
-  char* close = find_unquoted_separator(open + 1, '}');
-  if (!*close) {
+// `block` starts at its "{".
+void run_braces_block(Engine& engine, std::string_view block, bool silent) {
+  std::string_view inside = block.substr(1);
+  std::size_t close = find_unquoted_separator(inside, '}');
+  if (close == inside.size()) {
     engine.set_error(kErrorMissingRightParen);
     engine.report_error();
     return;
   }
-  *close = 0;
-  run_line(engine, open + 1, silent);
-  *close = '}';
+  run_line(engine, inside.substr(0, close), silent);
 }
 
-void run_alias(Engine& engine, const std::string& body, char* arguments) {
+void run_alias(Engine& engine, const std::string& body, const char* arguments) {
   push_param_frame(engine);
   if (engine.error() != kErrorNone) return;
   set_params_from_words(engine, arguments);
   std::string text = body;
-  run_instruction(engine, text.data(), false, true, true);
+  run_instruction(engine, text, false, true, true);
   int e = engine.error();
   if (e != kErrorStackOverflow && e != kErrorStackUnderflow) pop_param_frame(engine);
 }
 
-void run_hash_instruction(Engine& engine, char* cur, char* word, char* rest) {
-  char* after_hash = skip_space_chars(skip_space_chars(cur) + 1);
+void run_hash_instruction(Engine& engine, const char* cur, std::string_view word, std::string_view rest) {
+  const char* after_hash = skip_space_chars(skip_space_chars(cur) + 1);
   if (*after_hash == '(') {
-    char* cursor = after_hash + 1;
+    const char* cursor = after_hash + 1;
     evaluate_only(engine, cursor);
     if (error_pending(engine)) engine.report_error();
     return;
   }
-  dispatch_command(engine, word + 1, rest);
+  dispatch_command(engine, word.substr(1), rest);
 }
 
 // Runs the private copy `cur` of one instruction.
@@ -139,27 +136,27 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
     send_instruction(engine, cur, silent);
     return;
   }
-  char* p = skip_space_chars(cur);
-  if (*p == '{') {
-    run_braces_block(engine, p, silent);
+  std::string_view text(cur);
+  std::string_view from_first = skip_space_chars(text);
+  if (from_first.starts_with('{')) {
+    run_braces_block(engine, from_first, silent);
     return;
   }
-  std::int32_t room = static_cast<std::int32_t>(std::strlen(cur)) + 1;
-  if (!work.a().set_length(room)) {
+  WordSplit split = split_word(text, engine.delimiters().current(), engine.separator());
+  // The word is looked up as a C string; the rest stays a view of the copy,
+  // which ends at the copy's terminator.
+  if (!work.a().assign(split.word)) {
     engine.report_error();
     return;
   }
-  char* word = work.a().data();
-  char* rest = next_word(word, static_cast<std::size_t>(room), cur, engine.delimiters().current(),
-                         engine.separator());
-  work.a().truncate(static_cast<std::int32_t>(std::strlen(word)));
-  bool single = !*rest;
+  const char* word = work.a().is_null() ? "" : work.a().c_str();
+  bool single = split.rest.empty();
   if (const std::string* body = find_alias_text(engine, word)) {
-    run_alias(engine, *body, rest);
+    run_alias(engine, *body, split.rest.data());
     return;
   }
-  if (*p == '#') {
-    run_hash_instruction(engine, cur, word, rest);
+  if (from_first.starts_with('#')) {
+    run_hash_instruction(engine, cur, split.word, split.rest);
     return;
   }
   if (single && engine.hooks().try_speedwalk(word, silent)) return;
@@ -169,63 +166,54 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
 
 }  // namespace
 
-char* run_instruction(Engine& engine, char* text, bool silent, bool expand_params, bool expand_vars) {
-  if (engine.error() != kErrorNone) return nullptr;
-  char* end = find_instruction_end(engine, text);
-  if (end == nullptr || end == text) return end;
+std::optional<std::string_view> run_instruction(Engine& engine, std::string_view text, bool silent,
+                                                bool expand_params, bool expand_vars) {
+  if (engine.error() != kErrorNone) return std::nullopt;
+  std::size_t end = find_instruction_end(engine, text);
+  if (end == 0) return text;
+  std::string_view rest = text.substr(end);
 
+  // The instruction without its separator, unless a backslash escapes that.
+  std::string_view instruction = text.substr(0, end);
   char sep = engine.separator();
-  bool removed_separator = false;
-  if (end[-1] == sep && (end <= text + 1 || end[-2] != '\\')) {
-    --end;
-    *end = 0;
-    removed_separator = true;
-  }
+  if (instruction.back() == sep && (instruction.size() < 2 || instruction[instruction.size() - 2] != '\\'))
+    instruction.remove_suffix(1);
 
+  // The instruction is copied before anything reads it as a C string: the
+  // caller's text is never written, and each step below owns its output.
   Parser::Lease work(engine.parser());
-  const char* cur = text;
-  bool replaced_params = false;
-  if (expand_params && substitute_params(engine, work.a(), cur)) {
-    cur = work.a().c_str();
+  // The text may lie in a work string of an outer lease, never in this one's.
+  work.a().assign(instruction);
+  work.exchange_roles();
+  if (expand_params && !work.b().is_null() && substitute_params(engine, work.a(), work.b().c_str()))
     work.exchange_roles();
-    replaced_params = true;
-  }
-  if (expand_vars && substitute_vars(engine, work.a(), cur)) {
-    cur = work.a().c_str();
+  if (expand_vars && !work.b().is_null() && substitute_vars(engine, work.a(), work.b().c_str()))
     work.exchange_roles();
-  } else if (!replaced_params) {
-    std::string copy(cur);  // cur may be the caller's text; copy before assigning
-    work.a().assign(copy);
-    work.exchange_roles();
-  }
   // From here on the instruction is a private copy in b() (empty if it could not be stored).
-  char* own = work.b().is_null() ? nullptr : work.b().data();
   char empty_text[1] = {0};
-  if (own == nullptr) own = empty_text;
+  char* own = work.b().is_null() ? empty_text : work.b().data();
   if (expand_params || expand_vars) work.b().truncate(unescape_text(own));
 
-  if (removed_separator) {
-    *end = sep;
-    ++end;
-  }
   if (error_pending(engine)) {
     engine.report_error();
-    return nullptr;
+    return std::nullopt;
   }
   if (engine.option(kOptionDebug)) {
     engine.platform().message_box(std::string("#parsing: ") + own + "\n", "parsing",
                                   MessageBoxIcon::None, MessageBoxButtons::Ok);
   }
   run_prepared(engine, work, own, silent, expand_params || expand_vars);
-  return error_pending(engine) ? nullptr : end;
+  if (error_pending(engine)) return std::nullopt;
+  return rest;
 }
 
-void run_line(Engine& engine, char* text, bool silent) {
-  char* p = text;
-  while (p && *p && engine.error() == kErrorNone) p = run_instruction(engine, p, silent, false, false);
+void run_line(Engine& engine, std::string_view text, bool silent) {
+  std::optional<std::string_view> rest = text;
+  while (rest && !rest->empty() && engine.error() == kErrorNone)
+    rest = run_instruction(engine, *rest, silent, false, false);
 }
 
-void run_typed_line(Engine& engine, char* text, std::string_view as_typed) {
+void run_typed_line(Engine& engine, const char* text, std::string_view as_typed) {
   engine.set_error(kErrorNone);
   engine.hooks().record_typed_line(text);
   if (!send_verbatim_typed_line(engine, as_typed)) run_line(engine, text, true);

@@ -38,8 +38,8 @@ constexpr ResetRow kResets[] = {
 
 }  // namespace
 
-void command_reset(Engine& engine, char* argument) {
-  const char* name = skip_space_chars(argument);
+void command_reset(Engine& engine, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
   if (!*name) {
     engine.screen_print("#reset: must specify one of:\r\n");
     engine.screen_print(" alias, action, bind, in (or at), mark, prompt, var, all.\r\n");

@@ -9,8 +9,8 @@
 
 namespace zelbar {
 
-void command_isprompt(Engine& engine, char* argument) {
-  char* p = skip_space_chars(argument);
+void command_isprompt(Engine& engine, std::string_view argument) {
+  const char* p = skip_space_chars(argument.data());
   if (*p != '(') return;
   std::int32_t value = 0;
   if (!evaluate_number_in_parens(engine, p, value)) {

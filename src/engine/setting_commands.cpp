@@ -40,8 +40,8 @@ void set_custom_delimiters(Engine& engine, const char* rest) {
 
 }  // namespace
 
-void command_separator(Engine& engine, char* argument) {
-  char c = argument[0];
+void command_separator(Engine& engine, std::string_view argument) {
+  char c = argument.empty() ? 0 : argument.front();
   if (!c) {
     engine.print_message("#command separator=%c\r\n", engine.separator());
   } else if (c == '|' || c == ';' || c == '~') {
@@ -51,8 +51,8 @@ void command_separator(Engine& engine, char* argument) {
   }
 }
 
-void command_delim(Engine& engine, char* argument) {
-  char* text = skip_space_chars(argument);
+void command_delim(Engine& engine, std::string_view argument) {
+  const char* text = skip_space_chars(argument.data());
   if (!*text) {
     show_delimiters(engine);
     return;
@@ -70,7 +70,7 @@ void command_delim(Engine& engine, char* argument) {
   }
 }
 
-void command_quote(Engine& engine, char* argument) {
+void command_quote(Engine& engine, std::string_view argument) {
   bool& verbatim = engine.control().verbatim;
   std::string_view word = skip_space_chars(argument);
   word = word.substr(0, word.find(' '));
@@ -84,8 +84,8 @@ void command_quote(Engine& engine, char* argument) {
 }
 
 // The on and off texts frame the echo of key bindings.
-void command_hilite(Engine& engine, char* argument) {
-  std::int32_t code = parse_attribute(skip_space_chars(argument));
+void command_hilite(Engine& engine, std::string_view argument) {
+  std::int32_t code = parse_attribute(skip_space_chars(argument.data()));
   bool info = engine.option(kOptionInfo);
   if (code == kAttributeInvalid) {
     engine.screen_print("#attribute syntax error.\r\n");
@@ -99,8 +99,8 @@ void command_hilite(Engine& engine, char* argument) {
                          code == kAttributeNone ? "ff" : "n", sequences.end);
 }
 
-void command_init(Engine& engine, char* argument) {
-  char* text = skip_space_chars(argument);
+void command_init(Engine& engine, std::string_view argument) {
+  const char* text = skip_space_chars(argument.data());
   if (*text != '=') {
     engine.set_show_buffer("#init =" + engine.init_command());
     return;
@@ -115,13 +115,13 @@ void command_init(Engine& engine, char* argument) {
   if (engine.option(kOptionInfo)) engine.print_message("#init: %s\r\n", engine.init_command().c_str());
 }
 
-void command_time(Engine& engine, char*) {
+void command_time(Engine& engine, std::string_view) {
   engine.refresh_engine_now();
   std::string now = format_local_time(engine.engine_now(), "%a,  %d %b %Y  %H:%M:%S");
   engine.print_message("#current time is %s\r\n", now.c_str());
 }
 
-void command_cpu(Engine& engine, char*) {
+void command_cpu(Engine& engine, std::string_view) {
   const ControlState& control = engine.control();
   engine.refresh_engine_now();
   double used = engine.platform().cpu_seconds() - control.start_cpu_seconds;
@@ -130,7 +130,7 @@ void command_cpu(Engine& engine, char*) {
   engine.print_message("#CPU time used: %.3f sec. (%.2f%%)\r\n", used, percent);
 }
 
-void command_host(Engine& engine, char*) { engine.screen_print("#Command not allowed in this version\r\n"); }
+void command_host(Engine& engine, std::string_view) { engine.screen_print("#Command not allowed in this version\r\n"); }
 
 // --- Verbatim typed lines --------------------------------------------------------------------
 

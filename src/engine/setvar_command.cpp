@@ -38,7 +38,7 @@ void list_limits(Engine& engine) {
 }
 
 // Reads the value after "=": an expression in parentheses or an integer.
-bool read_value(Engine& engine, char* text, std::int32_t& value) {
+bool read_value(Engine& engine, const char* text, std::int32_t& value) {
   if (*text == '(') return evaluate_number_in_parens(engine, text, value);
   value = static_cast<std::int32_t>(std::strtol(text, nullptr, 0));
   return true;
@@ -80,9 +80,9 @@ void set_limit(Engine& engine, Limit limit, std::int32_t v) {
 
 }  // namespace
 
-void command_setvar(Engine& engine, char* argument) {
-  char* name = skip_space_chars(argument);
-  char* equals = find_unquoted_separator(name, '=');
+void command_setvar(Engine& engine, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
+  const char* equals = find_unquoted_separator(name, '=');
   std::string name_text(name, static_cast<std::size_t>(equals - name));
   bool has_value = *equals == '=' && equals[1] != 0;
   std::int32_t value = 0;

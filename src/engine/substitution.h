@@ -26,9 +26,6 @@ void reset_param_frames(Engine& engine);
 // Fills the current level from an alias's argument text: $0 the whole text,
 // $1..$9 its first nine words, @0..@9 zero. Returns where it stopped.
 const char* set_params_from_words(Engine& engine, const char* text);
-inline char* set_params_from_words(Engine& engine, char* text) {
-  return const_cast<char*>(set_params_from_words(engine, static_cast<const char*>(text)));
-}
 
 // Fills the current level from a pattern match: $N is text[starts[N],
 // ends[N]) when starts[N] < ends[N], else empty; @0..@9 zero.

@@ -71,8 +71,8 @@ bool select_named(Engine& engine, std::string_view name, bool deleting, bool quo
 }
 
 // "(expr)" after the sigil: a text that is a number or a name.
-bool select_by_expression(Engine& engine, char* open, bool deleting, VariableRef& ref) {
-  char* cursor = open + 1;
+bool select_by_expression(Engine& engine, const char* open, bool deleting, VariableRef& ref) {
+  const char* cursor = open + 1;
   DynString value(engine.strings());
   int kind = evaluate_to_string(engine, value, cursor);
   if (kind == kEvalFailed) return fail_evaluation(engine, kErrorNone);
@@ -85,18 +85,18 @@ bool select_by_expression(Engine& engine, char* open, bool deleting, VariableRef
   return select_named(engine, text, deleting, false, ref);
 }
 
-bool parse_variable_part(Engine& engine, char* part, bool deleting, VariableRef& ref) {
+bool parse_variable_part(Engine& engine, const char* part, bool deleting, VariableRef& ref) {
   if (*part != '@' && *part != '$') return fail(engine, kErrorInvalidVariableName);
   ref.kind = *part == '@' ? VariableKind::Number : VariableKind::Text;
-  char* rest = part + 1;
+  const char* rest = part + 1;
   if (is_variable_name_start(*rest)) {
     if (!is_variable_name(rest)) return fail(engine, kErrorInvalidVariableName);
     return select_named(engine, rest, deleting, true, ref);
   }
-  char* open = skip_space_chars(rest);
+  const char* open = skip_space_chars(rest);
   if (*open == '(') return select_by_expression(engine, open, deleting, ref);
   std::int32_t n = 0;
-  char* cursor = rest;
+  const char* cursor = rest;
   int kind = evaluate_to_number(engine, n, cursor);
   if (kind == kEvalFailed) return fail_evaluation(engine, kErrorNone);
   if (kind != kEvalNumber) return fail_evaluation(engine, kErrorNumericExpected);
@@ -144,7 +144,7 @@ bool read_source(Engine& engine, const TextArgument& argument, std::string& text
   return true;
 }
 
-void assign_variable(Engine& engine, const VariableRef& ref, char* value_text) {
+void assign_variable(Engine& engine, const VariableRef& ref, const char* value_text) {
   DynString result(engine.strings());
   TextArgument argument;
   if (!read_text_argument(engine, value_text, result, "var", true, argument)) return;
@@ -227,27 +227,24 @@ void list_variables(Engine& engine) {
   }
 }
 
-void command_var(Engine& engine, char* argument) {
-  char* part = skip_space_chars(argument);
-  char* equals = find_unquoted_separator(part, '=');
+void command_var(Engine& engine, std::string_view argument) {
+  const char* part = skip_space_chars(argument.data());
+  const char* equals = find_unquoted_separator(part, '=');
   bool has_equals = *equals == '=';
   bool deleting = has_equals && equals[1] == 0;
-  char* value = has_equals ? equals + 1 : nullptr;
+  const char* value = has_equals ? equals + 1 : nullptr;
   if (value && *value == ' ') ++value;
-  // The variable part, without the spaces before the "=".
-  char* part_end = equals;
+  // The variable part, without the spaces before the "=": a copy of its own,
+  // since the evaluator reads a variable's number to a terminator.
+  const char* part_end = equals;
   while (part_end > part && part_end[-1] == ' ') --part_end;
-  char saved = *part_end;
-  *part_end = 0;
-  if (*part == 0) {
-    *part_end = saved;
+  if (part_end == part) {
     list_variables(engine);
     return;
   }
+  std::string variable_part(part, static_cast<std::size_t>(part_end - part));
   VariableRef ref;
-  bool selected = parse_variable_part(engine, part, deleting, ref);
-  *part_end = saved;
-  if (!selected) return;
+  if (!parse_variable_part(engine, variable_part.data(), deleting, ref)) return;
   if (!has_equals)
     show_variable(engine, ref);
   else if (deleting)

@@ -26,29 +26,10 @@ int evaluate_to_number(EvalHost& host, std::int32_t& result, const char*& cursor
 // For the effects alone.
 int evaluate_only(EvalHost& host, const char*& cursor);
 
-inline int evaluate_to_string(EvalHost& host, DynString& result, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_to_string(host, result, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-inline int evaluate_to_number(EvalHost& host, std::int32_t& result, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_to_number(host, result, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-inline int evaluate_only(EvalHost& host, char*& cursor) {
-  const char* c = cursor;
-  int r = evaluate_only(host, c);
-  cursor = const_cast<char*>(c);
-  return r;
-}
-
 // The common "(expr)" form of commands: cursor stands on the "("; the
 // expression must give a number (else error 18) and be followed by ")"
 // (else error 10). On success the cursor is past the ")". The error is left
 // in engine_error for the command to print after its own prefix.
-bool evaluate_number_in_parens(EvalHost& host, char*& cursor, std::int32_t& value);
+bool evaluate_number_in_parens(EvalHost& host, const char*& cursor, std::int32_t& value);
 
 }  // namespace zelbar

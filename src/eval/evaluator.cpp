@@ -338,8 +338,8 @@ int evaluate_only(EvalHost& host, const char*& cursor) {
   return run_evaluation(host, cursor, [](int, Operand&) {});
 }
 
-bool evaluate_number_in_parens(EvalHost& host, char*& cursor, std::int32_t& value) {
-  char* p = cursor + 1;
+bool evaluate_number_in_parens(EvalHost& host, const char*& cursor, std::int32_t& value) {
+  const char* p = cursor + 1;
   int kind = evaluate_to_number(host, value, p);
   cursor = p;
   if (kind == kEvalFailed) return false;

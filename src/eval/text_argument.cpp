@@ -19,7 +19,7 @@ bool fail_argument(EvalHost& host, const char* command, int code) {
 }
 
 // One part of the line range: a number, or `empty_value` when the part is empty.
-bool read_range_part(EvalHost& host, char*& cursor, std::int32_t empty_value, bool empty_here,
+bool read_range_part(EvalHost& host, const char*& cursor, std::int32_t empty_value, bool empty_here,
                      std::int32_t& value) {
   if (empty_here) {
     value = empty_value;
@@ -36,21 +36,27 @@ bool read_range_part(EvalHost& host, char*& cursor, std::int32_t empty_value, bo
 
 }  // namespace
 
-bool read_text_argument(EvalHost& host, char* argument, DynString& result, const char* command,
+const char* unescaped_text(const char* text, std::string& copy) {
+  if (std::strchr(text, '\\') == nullptr) return text;
+  copy = text;
+  copy.resize(static_cast<std::size_t>(unescape_text(copy.data())));
+  return copy.c_str();
+}
+
+bool read_text_argument(EvalHost& host, std::string_view argument, DynString& result, const char* command,
                         bool numbers_allowed, TextArgument& out) {
   out = TextArgument{};
-  char* text = argument;
-  char* p = skip_space_chars(argument);
+  const char* text = argument.data();
+  const char* p = skip_space_chars(text);
   if (*p == '<' || *p == '!') {
     out.mode = *p;
     text = p = skip_space_chars(p + 1);
   }
   if (*p != '(') {
-    unescape_text(text);
-    out.text = text;
+    out.text = unescaped_text(text, out.unescaped);
     return true;
   }
-  char* cursor = p + 1;
+  const char* cursor = p + 1;
   int kind = evaluate_to_string(host, result, cursor);
   if (kind == kEvalFailed) return fail_argument(host, command, kErrorNone);
   if (kind == kEvalNumber && !numbers_allowed) return fail_argument(host, command, kErrorStringExpected);
@@ -72,13 +78,11 @@ bool read_text_argument(EvalHost& host, char* argument, DynString& result, const
   return true;
 }
 
-const char* read_simple_argument(EvalHost& host, char* argument, DynString& result, const char* command) {
-  char* p = skip_space_chars(argument);
-  if (*p != '(') {
-    unescape_text(argument);
-    return argument;
-  }
-  char* cursor = p + 1;
+const char* read_simple_argument(EvalHost& host, std::string_view argument, DynString& result,
+                                 std::string& unescaped, const char* command) {
+  const char* p = skip_space_chars(argument.data());
+  if (*p != '(') return unescaped_text(argument.data(), unescaped);
+  const char* cursor = p + 1;
   if (evaluate_to_string(host, result, cursor) == kEvalFailed) {
     fail_argument(host, command, kErrorNone);
     return nullptr;

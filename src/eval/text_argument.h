@@ -17,23 +17,33 @@ class EvalHost;
 
 struct TextArgument {
   const char* text = nullptr;  // the argument; never null after success
+  std::string unescaped;       // holds the text when unescaping changed it
   char mode = 0;               // '<' a file, '!' a program, 0 the text itself
   // The line range, counted from 1; 0 when absent (an absent end has no limit).
   std::int32_t start = 0;
   std::int32_t end = 0;
 };
 
-// "[<|!]{text|(expr[|start[|end]])}". Plain text is unescaped in place. An
-// expression's string lands in result and text points into it; a number
-// result is its decimal text when numbers are allowed, else error 19. On
-// failure prints "#<command>: " and the error, and returns false.
-bool read_text_argument(EvalHost& host, char* argument, DynString& result, const char* command,
+// Both read a command's argument, which a terminator follows, and never
+// write into it.
+
+// "[<|!]{text|(expr[|start[|end]])}". Plain text is unescaped (into
+// out.unescaped when that changes it). An expression's string lands in
+// result and text points into it; a number result is its decimal text when
+// numbers are allowed, else error 19. On failure prints "#<command>: " and
+// the error, and returns false.
+bool read_text_argument(EvalHost& host, std::string_view argument, DynString& result, const char* command,
                         bool numbers_allowed, TextArgument& out);
 
-// "{text|(expr)}": the text (unescaped in place, leading spaces kept) or the
-// expression's string. On failure prints "#<command>: " and the error, and
-// returns nullptr.
-const char* read_simple_argument(EvalHost& host, char* argument, DynString& result, const char* command);
+// "{text|(expr)}": the text (unescaped, leading spaces kept) or the
+// expression's string. `unescaped` holds the text when unescaping changes
+// it. On failure prints "#<command>: " and the error, and returns nullptr.
+const char* read_simple_argument(EvalHost& host, std::string_view argument, DynString& result,
+                                 std::string& unescaped, const char* command);
+
+// The text unescaped: the text itself when it holds no backslash, which is
+// the common case and needs no copy, else `copy` unescaped.
+const char* unescaped_text(const char* text, std::string& copy);
 
 // The lines of a file ("<") or of a program's output ("!", run through
 // /bin/sh), each at most 4095 bytes with its line feed; a CR LF reads as LF.

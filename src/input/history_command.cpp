@@ -31,13 +31,12 @@ std::int32_t leading_signed_number(const char* text) {
 }
 
 // The argument as a number; false after the message when it is none.
-bool history_argument(UserInput& input, char* text, std::int32_t& n) {
-  Engine& engine = input.engine();
+bool history_argument(Engine& engine, const char* text, std::int32_t& n) {
   if (*text != '(') {
     n = leading_signed_number(text);
     return true;
   }
-  char* cursor = text + 1;
+  const char* cursor = text + 1;
   if (evaluate_to_number(engine, n, cursor) == 1) return true;
   engine.screen_print("#history: \r\n");
   engine.set_error(kErrorNumericExpected);
@@ -47,9 +46,9 @@ bool history_argument(UserInput& input, char* text, std::int32_t& n) {
 
 }  // namespace
 
-void command_history(UserInput& input, char* argument) {
+void command_history(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
-  char* text = skip_space_chars(argument);
+  const char* text = skip_space_chars(argument.data());
   if (engine.history_depth() >= kHistoryDepthLimit) {
     engine.set_error(kErrorHistoryTooDeep);
     engine.report_error();
@@ -57,7 +56,7 @@ void command_history(UserInput& input, char* argument) {
   }
   engine.set_history_depth(engine.history_depth() + 1);
   std::int32_t n = 0;
-  if (!history_argument(input, text, n)) return;
+  if (!history_argument(engine, text, n)) return;
   if (n < 1)
     history_list(input, n == INT32_MIN ? INT32_MAX : -n);
   else

@@ -6,14 +6,14 @@ namespace zelbar {
 
 class UserInput;
 
-void command_add(UserInput& input, char* argument);
-void command_bind(UserInput& input, char* argument);
-void command_history(UserInput& input, char* argument);
-void command_key(UserInput& input, char* argument);
-void command_keyedit(UserInput& input, char* argument);
-void command_put(UserInput& input, char* argument);
-void command_rebind(UserInput& input, char* argument);
-void command_rebindall(UserInput& input, char* argument);
-void command_rebindALL(UserInput& input, char* argument);
+void command_add(UserInput& input, std::string_view argument);
+void command_bind(UserInput& input, std::string_view argument);
+void command_history(UserInput& input, std::string_view argument);
+void command_key(UserInput& input, std::string_view argument);
+void command_keyedit(UserInput& input, std::string_view argument);
+void command_put(UserInput& input, std::string_view argument);
+void command_rebind(UserInput& input, std::string_view argument);
+void command_rebindall(UserInput& input, std::string_view argument);
+void command_rebindALL(UserInput& input, std::string_view argument);
 
 }  // namespace zelbar

@@ -257,7 +257,7 @@ void capture_key(UserInput& input, std::string_view keystroke) {
     capture_rebinding(input, keystroke);
 }
 
-void command_bind(UserInput& input, char* argument) {
+void command_bind(UserInput& input, std::string_view argument) {
   std::string_view text = trim_trailing_spaces(skip_spaces(argument));
   if (text.empty() || text == "edit") {
     list_bindings(input, !text.empty());
@@ -284,14 +284,14 @@ void command_bind(UserInput& input, char* argument) {
 namespace {
 
 // The name at the start of the argument: up to the first unescaped space.
-std::string leading_name(const char* argument) {
+std::string leading_name(std::string_view argument) {
   std::string_view text = skip_spaces(argument);
   return std::string(text.substr(0, unescaped_space(text)));
 }
 
 }  // namespace
 
-void command_rebind(UserInput& input, char* argument) {
+void command_rebind(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
   std::string name = leading_name(argument);
   if (name.empty()) {
@@ -307,11 +307,11 @@ void command_rebind(UserInput& input, char* argument) {
   start_rebinding(input, *binding);
 }
 
-void command_rebindall(UserInput& input, char*) { start_series(input, KeyBindings::Series::SkipTrivial); }
+void command_rebindall(UserInput& input, std::string_view) { start_series(input, KeyBindings::Series::SkipTrivial); }
 
-void command_rebindALL(UserInput& input, char*) { start_series(input, KeyBindings::Series::All); }
+void command_rebindALL(UserInput& input, std::string_view) { start_series(input, KeyBindings::Series::All); }
 
-void command_key(UserInput& input, char* argument) {
+void command_key(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
   std::string name = leading_name(argument);
   if (name.empty()) return;
@@ -325,7 +325,7 @@ void command_key(UserInput& input, char* argument) {
   call_binding_function(input, function, text);
 }
 
-void command_keyedit(UserInput& input, char* argument) {
+void command_keyedit(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
   std::string_view text = skip_spaces(argument);
   if (text.empty()) return;

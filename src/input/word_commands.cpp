@@ -16,10 +16,11 @@ namespace {
 constexpr std::size_t kMaxWord = 4095;
 }  // namespace
 
-void command_add(UserInput& input, char* argument) {
+void command_add(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
   DynString result(engine.strings());
-  const char* text = read_simple_argument(engine, argument, result, "add");
+  std::string unescaped;
+  const char* text = read_simple_argument(engine, argument, result, unescaped, "add");
   if (!text) return;
   std::string word(kMaxWord + 1, '\0');
   std::string_view delimiters = engine.delimiters().current();
@@ -35,10 +36,11 @@ void command_add(UserInput& input, char* argument) {
   }
 }
 
-void command_put(UserInput& input, char* argument) {
+void command_put(UserInput& input, std::string_view argument) {
   Engine& engine = input.engine();
   DynString result(engine.strings());
-  const char* text = read_simple_argument(engine, argument, result, "put");
+  std::string unescaped;
+  const char* text = read_simple_argument(engine, argument, result, unescaped, "put");
   if (!text || !*text) return;
   history_store(input, text);
 }

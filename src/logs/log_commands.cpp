@@ -58,19 +58,19 @@ bool start_log(Logs& logs, LogFile& file, const LogMessages& messages, const cha
 
 }  // namespace
 
-void command_capture(Logs& logs, char* argument) {
+void command_capture(Logs& logs, std::string_view argument) {
   LogFile& file = logs.screen().capture();
   // Only an argument that is empty to its first byte ends the capture.
-  if (!*argument) {
+  if (argument.empty()) {
     end_log(logs, file, kCaptureMessages, true);
     return;
   }
-  start_log(logs, file, kCaptureMessages, skip_space_chars(argument));
+  start_log(logs, file, kCaptureMessages, skip_space_chars(argument.data()));
 }
 
-void command_movie(Logs& logs, char* argument) {
+void command_movie(Logs& logs, std::string_view argument) {
   ScreenLogs& screen = logs.screen();
-  char* name = skip_space_chars(argument);
+  const char* name = skip_space_chars(argument.data());
   if (!*name) {
     end_log(logs, screen.movie(), kMovieMessages, true);
     return;
@@ -78,8 +78,8 @@ void command_movie(Logs& logs, char* argument) {
   if (start_log(logs, screen.movie(), kMovieMessages, name)) screen.start_movie_clock();
 }
 
-void command_record(Logs& logs, char* argument) {
-  char* name = skip_space_chars(argument);
+void command_record(Logs& logs, std::string_view argument) {
+  const char* name = skip_space_chars(argument.data());
   if (!*name) {
     end_log(logs, logs.screen().record(), kRecordMessages, false);
     return;

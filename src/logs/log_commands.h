@@ -6,10 +6,10 @@ namespace zelbar {
 
 class Logs;
 
-void command_capture(Logs& logs, char* argument);
-void command_map(Logs& logs, char* argument);
-void command_movie(Logs& logs, char* argument);
-void command_record(Logs& logs, char* argument);
-void command_retrace(Logs& logs, char* argument);
+void command_capture(Logs& logs, std::string_view argument);
+void command_map(Logs& logs, std::string_view argument);
+void command_movie(Logs& logs, std::string_view argument);
+void command_record(Logs& logs, std::string_view argument);
+void command_retrace(Logs& logs, std::string_view argument);
 
 }  // namespace zelbar

@@ -33,8 +33,8 @@ void list_map(Logs& logs) {
 
 }  // namespace
 
-void command_map(Logs& logs, char* argument) {
-  char* text = skip_space_chars(argument);
+void command_map(Logs& logs, std::string_view argument) {
+  const char* text = skip_space_chars(argument.data());
   if (!*text) {
     list_map(logs);
   } else if (*text == '-') {
@@ -45,6 +45,6 @@ void command_map(Logs& logs, char* argument) {
   }
 }
 
-void command_retrace(Logs& logs, char* argument) { map_retrace(logs, leading_integer(argument), true); }
+void command_retrace(Logs& logs, std::string_view argument) { map_retrace(logs, leading_integer(argument.data()), true); }
 
 }  // namespace zelbar

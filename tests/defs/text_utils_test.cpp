@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace zelbar {
 namespace {
@@ -100,6 +101,30 @@ TEST(NextWord, SplitsAtDelimitersButLeavesTheSeparator) {
   EXPECT_STREQ(rest, "");
   rest = next_word(word, sizeof word, "a,b c", "", '|');  // an empty set: the whole rest
   EXPECT_STREQ(word, "a,b c");
+}
+
+TEST(SplitWord, AgreesWithNextWordAndStaysInsideTheView) {
+  struct Case {
+    std::string text;
+    std::string word;
+    std::string rest;
+  } cases[] = {
+      {"  alias x=y", "alias", "x=y"}, {"n|e", "n", "|e"}, {"   ", "", ""}, {"", "", ""}, {"word", "word", ""},
+      {"a  b", "a", " b"},
+  };
+  for (const Case& c : cases) {
+    WordSplit split = split_word(c.text, " |", '|');
+    EXPECT_EQ(split.word, c.word) << c.text;
+    EXPECT_EQ(split.rest, c.rest) << c.text;
+    char word[16];
+    EXPECT_EQ(std::string(next_word(word, sizeof word, c.text.c_str(), " |", '|')), c.rest) << c.text;
+    EXPECT_EQ(word, c.word) << c.text;
+  }
+  // A view that ends inside a longer text: nothing past its end is read.
+  std::string_view inside = std::string_view("first second").substr(0, 3);
+  EXPECT_EQ(split_word(inside, " ", '|').word, "fir");
+  EXPECT_EQ(find_unquoted_separator(std::string_view("a(b);c").substr(0, 3), ';'), 3u);
+  EXPECT_EQ(find_unquoted_separator(std::string_view("ab;c").substr(0, 2), ';'), 2u);
 }
 
 TEST(VisibleWidth, CountsColumnsNotEscapes) {

@@ -1,7 +1,14 @@
 // Cutting lines into instructions and running them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "engine/parser.h"
 #include "support/client_fixture.h"
@@ -13,8 +20,7 @@ class Parser : public ClientFixture {
  protected:
   // The first instruction of the text, as find_instruction_end delimits it.
   std::string first_instruction(std::string text) {
-    char* end = find_instruction_end(engine(), text.data());
-    return text.substr(0, static_cast<std::size_t>(end - text.data()));
+    return text.substr(0, find_instruction_end(engine(), text));
   }
 };
 
@@ -132,9 +138,66 @@ TEST_F(Parser, DebugShowsEachInstructionInABoxBeforeItRuns) {
 
 TEST_F(Parser, TheCallersTextIsRestored) {
   std::string line = "a|b|c";
-  char* next = run_instruction(engine(), line.data(), true, false, false);
+  std::optional<std::string_view> next = run_instruction(engine(), line, true, false, false);
   EXPECT_EQ(line, "a|b|c");
-  EXPECT_STREQ(next, "b|c");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(*next, "b|c");
+}
+
+// A text on a page the process may only read, so that any write into it,
+// even one undone before the parser returns, ends the test with a fault.
+class ReadOnlyText {
+ public:
+  explicit ReadOnlyText(std::string_view text) : size_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    if (text.size() >= size_) return;
+    void* page = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return;
+    std::memcpy(page, text.data(), text.size());  // the zeroed page terminates it
+    if (mprotect(page, size_, PROT_READ) != 0) {
+      munmap(page, size_);
+      return;
+    }
+    page_ = static_cast<const char*>(page);
+    length_ = text.size();
+  }
+  ~ReadOnlyText() {
+    if (page_) munmap(const_cast<char*>(page_), size_);
+  }
+  ReadOnlyText(const ReadOnlyText&) = delete;
+  ReadOnlyText& operator=(const ReadOnlyText&) = delete;
+  bool ok() const { return page_ != nullptr; }
+  std::string_view view() const { return {page_, length_}; }
+
+ private:
+  std::size_t size_;
+  const char* page_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+TEST_F(Parser, NestedInstructionsNeverWriteIntoTheTextTheyRead) {
+  struct Case {
+    const char* line;
+    const char* sent;
+    const char* screen;
+  } cases[] = {
+      {"{n|{e|s}}|w", "n\ne\ns\nw\n", ""},
+      {"{  |n}", "  \nn\n", ""},
+      {"#2 {n|e}|w", "n\ne\nn\ne\nw\n", ""},
+      {"#if (0) n | #else {s|e}|w", "s\ne\nw\n", "[s]\r\n[e]\r\n"},
+      {"#do (2) {#print (\"x\")|n}|w", "n\nn\nw\n", "x\r\nx\r\n"},
+      {"#for (@1 = 0| @1 < 2| @1 = @1 + 1) #print (@1)|w", "w\n", "0\r\n1\r\n"},
+      {"#alias go=#print $1-$2|go a b|w", "w\n", "#new alias: go=#print $1-$2\r\na-b\r\n"},
+      {"#var $1 = (\"v\")|#print ($1)|#print say a\\|b", "", "v\r\nsay a|b\r\n"},
+      {"#nice 3 #print {a|b}|w", "w\n", "{a|b}\r\n"},
+  };
+  for (const Case& c : cases) {
+    ReadOnlyText text(c.line);
+    ASSERT_TRUE(text.ok());
+    run_line(engine(), text.view(), true);
+    EXPECT_EQ(text.view(), c.line);
+    EXPECT_EQ(sent(), c.sent) << c.line;
+    EXPECT_EQ(screen(), c.screen) << c.line;
+  }
 }
 
 }  // namespace

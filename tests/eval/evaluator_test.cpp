@@ -427,7 +427,7 @@ TEST_F(EvalFixture, NumberInParensNeedsANumberAndItsParenthesis) {
                                          {"(1+2", false, kErrorMissingRightParen, 0},
                                          {"(1/0)", false, kErrorDivisionByZero, 0}}) {
     std::string text = row.text;
-    char* cursor = text.data();
+    const char* cursor = text.data();
     std::int32_t value = 0;
     EXPECT_EQ(evaluate_number_in_parens(engine(), cursor, value), row.ok) << row.text;
     EXPECT_EQ(engine().error(), row.error) << row.text;

@@ -96,13 +96,14 @@ TEST_F(TextArguments, FailuresPrintTheCommandAndTheError) {
 TEST_F(TextArguments, SimpleArguments) {
   std::string plain = "  some \\(text";
   DynString result(engine().strings());
-  EXPECT_STREQ(read_simple_argument(engine(), plain.data(), result, "put"), "  some (text");
+  std::string unescaped;
+  EXPECT_STREQ(read_simple_argument(engine(), plain.data(), result, unescaped, "put"), "  some (text");
   std::string expression = " (\"a\" * 3)";
-  EXPECT_STREQ(read_simple_argument(engine(), expression.data(), result, "put"), "aaa");
+  EXPECT_STREQ(read_simple_argument(engine(), expression.data(), result, unescaped, "put"), "aaa");
   std::string number = "(6*7)";
-  EXPECT_STREQ(read_simple_argument(engine(), number.data(), result, "put"), "42");
+  EXPECT_STREQ(read_simple_argument(engine(), number.data(), result, unescaped, "put"), "42");
   std::string unclosed = "(1";
-  EXPECT_EQ(read_simple_argument(engine(), unclosed.data(), result, "put"), nullptr);
+  EXPECT_EQ(read_simple_argument(engine(), unclosed.data(), result, unescaped, "put"), nullptr);
   EXPECT_EQ(screen(), "#put: #error: missing right parenthesis.\n");
 }
 
