@@ -60,7 +60,7 @@ class Connection:
         self.compressor = None
         self.compressed_in = self.compressed_out = 0
         self.password_mode = False
-        self.ttype_answered = self.naws_answered = self.environ_answered = False
+        self.ttype_answered = self.naws_answered = False
         self.charset_requested = self.charset_answered = False
         self.gmcp_modules = set()
         self.posted = []
@@ -231,11 +231,14 @@ class Connection:
                 break
 
     def negotiation_settled(self):
-        him = self.options.on
-        return not (self.options.pending()
-                    or (him("him", TTYPE) and not self.ttype_answered)
-                    or (him("him", NAWS) and not self.naws_answered)
-                    or (him("him", NEW_ENVIRON) and not self.environ_answered)
+        """Whether what shapes the welcome is known: the terminal, the window
+        size, the character set and compression. The other offers are
+        answered whenever the client likes."""
+        options = self.options
+        waiting = {(side, option) for side, option in options.state if options.waiting(side, option)}
+        return not (waiting & {("him", TTYPE), ("him", NAWS), ("him", CHARSET), ("us", COMPRESS2)}
+                    or (options.on("him", TTYPE) and not self.ttype_answered)
+                    or (options.on("him", NAWS) and not self.naws_answered)
                     or (self.charset_requested and not self.charset_answered))
 
     # --- options ----------------------------------------------------------------
@@ -275,11 +278,8 @@ class Connection:
                 self.ttype_answered = True
         elif side == "him" and option == NAWS and not on:
             self.naws_answered = True
-        elif side == "him" and option == NEW_ENVIRON:
-            if on:
-                self.subnegotiate(NEW_ENVIRON, bytes([SEND]))
-            else:
-                self.environ_answered = True
+        elif side == "him" and option == NEW_ENVIRON and on:
+            self.subnegotiate(NEW_ENVIRON, bytes([SEND]))
         elif option == CHARSET and on and not self.charset_requested:
             # Whichever side turned it on, the world asks once.
             self.charset_requested = True
@@ -300,8 +300,10 @@ class Connection:
         if not data:
             return
         option, body = data[0], data[1:]
-        side_on = self.options.on("us", option) or self.options.on("him", option)
-        if not side_on:
+        # The terminal type and window size are taken even from a client
+        # that sends them unasked; the rest needs the option agreed.
+        agreed = self.options.on("us", option) or self.options.on("him", option)
+        if not agreed and option not in (TTYPE, NAWS):
             self.world.log(event="sub-ignored", option=option)
             return
         if option == TTYPE and body[:1] == bytes([IS]):
@@ -311,7 +313,6 @@ class Connection:
             self.naws_answered = True
             self.world.log(event="naws", columns=body[0] * 256 + body[1], rows=body[2] * 256 + body[3])
         elif option == NEW_ENVIRON and body[:1] in (bytes([IS]), bytes([INFO])):
-            self.environ_answered = True
             self.world.log(event="environ", variables=parse_environment(body[1:]))
         elif option == CHARSET:
             self.charset_subnegotiation(body)

@@ -107,9 +107,9 @@ class Options:
     def on(self, side, option):
         return self.get(side, option) == YES
 
-    def pending(self):
+    def waiting(self, side, option):
         """Whether a request of the world still waits for its answer."""
-        return any(s in (WANTNO, WANTYES) for s in self.state.values())
+        return self.get(side, option) in (WANTNO, WANTYES)
 
     def request(self, side, option, want):
         """Asks for a state; sends nothing when the option is already in it
