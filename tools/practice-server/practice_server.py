@@ -13,12 +13,20 @@ Standard library only.
                        [--tls-port N --cert CERT --key KEY [--tls-port-file F]]
 
 --port 0 picks a free port and writes it to the port file. --log appends
-one JSON object per line for everything a client did (negotiation, terminal
-type, window size, environment, character set, GMCP messages, lines typed,
-remote-editing answers), so that tests can check what the server received.
---once stops the server after its first client leaves. --tls-port serves
-the same world over TLS with the given certificate and key (port 0 picks a
-free one, written to --tls-port-file).
+one JSON object per line for everything a client did, so that tests can
+check what the server received; "event" is one of negotiate (command and
+option received), ttype, naws, environ, charset, compress (on; off with the
+byte counts), tls, tls-error, gmcp, gmcp-error, sub-overflow, sub-ignored,
+identify, login, password, line, edit-offer, edit-text, edit-cancel,
+view-offer, disconnect. --once stops the server after its first client
+leaves. --tls-port serves the same world over TLS 1.2 or later with the
+given certificate and key (port 0 picks a free one, written to
+--tls-port-file before the port file is written).
+
+The rooms: the West Gate of Bree (where players start; north the hedge,
+east the road), the Great East Road (no way north; south a muddy field,
+east the Prancing Pony), the Pony (up a loft, east the map shop). "flee"
+always leaves by the room's first exit, so tests know where it ends.
 
 Negotiation. On connecting the world sends, in this order:
     IAC DO TTYPE, IAC DO NAWS, IAC WILL SGA,
@@ -35,8 +43,9 @@ does not speak are refused. Answers:
     logged with its variables.
   - WILL CHARSET (or DO CHARSET): IAC SB CHARSET REQUEST ";UTF-8;ISO-8859-1"
     IAC SE, once. ACCEPTED UTF-8 makes the session UTF-8; anything else
-    leaves it Latin-1. A REQUEST from the client is answered with UTF-8 when
-    it offers it, else ISO-8859-1, else REJECTED.
+    leaves it Latin-1. A REQUEST from the client is answered with ACCEPTED
+    and UTF-8 when it offers it, else ISO-8859-1, else REJECTED; one that
+    crosses the world's own unanswered REQUEST is REJECTED.
   - DO COMPRESS2: IAC SB COMPRESS2 IAC SE, then everything is one zlib
     stream (flushed after each write), finished with Z_FINISH at logout or
     on DONT COMPRESS2.
@@ -65,10 +74,11 @@ the client announced a module, the world sends:
            replies with the same message name and {"id":N,"result":true},
            or an error text as the result for an id that is not open, and
            MUME.Client.Error {"message":M} for a message it cannot read.
-Without MUME.Client, editing and viewing use the "~$#E" messages.
+Without MUME.Client, editing and viewing use the "~$#E" messages. A module
+announced after login brings the current vitals and room at once.
 
-Character sets: with UTF-8 agreed, the sign at the gate, the map shop east
-of the inn and everything else are sent as UTF-8 (accented letters, line
+Character sets: with UTF-8 agreed, the sign shown on connecting, the map
+shop east of the inn and everything else are sent as UTF-8 (accented letters, line
 drawing, a CJK word); otherwise as Latin-1, line drawing turned into ASCII.
 "colours" shows SGR 30-37, 90-97, 40-47, 100-107, 256 colours (38;5;n and
 48;5;n), true colour (38;2;r;g;b, 48;2;r;g;b, and the colon form) and the
@@ -531,9 +541,8 @@ def write_port_file(path, port):
 
 def main():
     parser = argparse.ArgumentParser(
-        description="A small MUD world on a loopback port.",
-        epilog="In the world: " + HELP.removeprefix("Commands: ").strip()
-        + ". See the head of this script for the negotiation and the GMCP messages.")
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="In the world: " + HELP.removeprefix("Commands: ").strip() + ".")
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=4000)
     parser.add_argument("--port-file", help="write the port here once the world listens")
