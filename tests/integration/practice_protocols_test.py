@@ -478,7 +478,10 @@ class Gmcp(WorldTest):
         p = self.player(modules=None)
         p.log_in()
         self.assertEqual(p.gmcp, [])
-        p.send_gmcp("Core.Supports.Add", ["Room 1"])
+        # One byte per write: the world's reader keeps its place between reads.
+        for byte in bytes([IAC, SB, GMCP]) + b'Core.Supports.Add ["Room 1"]' + bytes([IAC, SE]):
+            p.send(bytes([byte]))
+            time.sleep(0.002)
         p.send_gmcp("Core.Ping")
         p.run("score")
         self.assertEqual([m for m, _ in p.gmcp], ["Room.Info", "Core.Ping"])

@@ -48,9 +48,11 @@ def quote_iac(data):
 
 class Connection:
     """The Telnet side of a session. The class using it provides self.world
-    (for log()), self.request (the socket), self.server.offers (the set of
-    PROTOCOLS in use) and the hooks gmcp_received(name, data),
-    gmcp_invalid(name) and lines_arrived(data)."""
+    (log(), lock, players, started), self.request (the socket), self.server
+    (offers: the set of PROTOCOLS in use; tls_port) and the hooks
+    lines_arrived(data), gmcp_received(name, data) for messages outside
+    Core, gmcp_invalid(name) for a body that is not JSON, and
+    gmcp_modules_changed()."""
 
     def open_connection(self):
         self.reader = TelnetReader()

@@ -235,7 +235,7 @@ class Session(Connection, socketserver.BaseRequestHandler):
     def edit_answer(self, body):
         key_end = body.find(b"\n")
         kind, key = body[:1].decode(), body[1:key_end].decode()
-        text = body[key_end + 1:].decode(self.encoding, "replace")
+        text = body[key_end + 1:].replace(bytes([IAC, IAC]), bytes([IAC])).decode(self.encoding, "replace")
         if not key.isdigit():
             self.world.log(event="edit-error", error="no key")
             return
