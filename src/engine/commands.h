@@ -16,6 +16,7 @@ void command_do(Engine& engine, char* argument);
 void command_emulate(Engine& engine, char* argument);
 void command_exe(Engine& engine, char* argument);
 void command_for(Engine& engine, char* argument);
+void command_help(Engine& engine, char* argument);
 void command_hilite(Engine& engine, char* argument);
 void command_host(Engine& engine, char* argument);
 void command_if(Engine& engine, char* argument);
