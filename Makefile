@@ -12,7 +12,7 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
 	inetutils-telnetd socat fonts-dejavu-core \
-	librsvg2-bin desktop-file-utils appstream dpkg-dev fakeroot lintian file
+	librsvg2-bin desktop-file-utils appstream dpkg-dev lintian file
 
 .PHONY: deps build build-asan run test install package clean
 

@@ -2,7 +2,10 @@
 // topics, and the help file kept complete and printable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/command_table.h"
 #include "engine/help_texts.h"
@@ -103,6 +106,43 @@ TEST_F(Help, TopicsListsEveryTopic) {
     if (section.topic) {
       EXPECT_NE(shown.find("  " + std::string(section.name) + " "), std::string::npos) << section.name;
     }
+}
+
+// The example lines of a section: indented by four after "Example:", a
+// remark after three spaces left out.
+std::vector<std::string> examples(const HelpSection& section) {
+  std::vector<std::string> lines;
+  std::string_view body = section.body;
+  std::size_t start = body.find("Example:\n");
+  if (start == std::string_view::npos) return lines;
+  body.remove_prefix(start + 9);
+  while (body.substr(0, 4) == "    ") {
+    std::string_view line = body.substr(4, body.find('\n') - 4);
+    lines.emplace_back(line.substr(0, line.find("   ")));
+    body.remove_prefix(std::min(body.size(), body.find('\n') + 1));
+  }
+  return lines;
+}
+
+// What the help shows as an example must work as shown.
+TEST_F(Help, ExamplesRunWithoutErrors) {
+  int count = 0;
+  for (const HelpSection& section : help_sections()) {
+    // The lines of one section build on each other; sections do not.
+    client = std::make_unique<Client>(platform, test_session_config());
+    client->set_screen_sink(&screen_sink);
+    client->set_connection(&connection);
+    client->start(false);
+    screen();
+    for (const std::string& line : examples(section)) {
+      ++count;
+      type(line);
+      std::string shown = screen();
+      for (const char* fault : {"#unknown", "#error", "syntax", "#no such"})
+        EXPECT_EQ(shown.find(fault), std::string::npos) << section.name << ": " << line << "\n" << shown;
+    }
+  }
+  EXPECT_GT(count, 40);
 }
 
 // Adding "#help" must not change what existing abbreviations run.
