@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  // Desktops find the installed entry, and with it the icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zelbar.Zelbar"));
   QStringList arguments = QApplication::arguments();
   std::vector<std::string> args;
   for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());

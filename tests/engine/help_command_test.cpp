@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,10 +127,17 @@ std::vector<std::string> examples(const HelpSection& section) {
 
 // What the help shows as an example must work as shown.
 TEST_F(Help, ExamplesRunWithoutErrors) {
+  // Examples write files (#capture, #write): into a directory of the test's own.
+  std::filesystem::path scratch = std::filesystem::path(::testing::TempDir()) / "help_examples";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(scratch);
   int count = 0;
   for (const HelpSection& section : help_sections()) {
     // The lines of one section build on each other; sections do not.
-    client = std::make_unique<Client>(platform, test_session_config());
+    SessionConfig config = test_session_config();
+    config.WendleDir = scratch.string() + "/";
+    client = std::make_unique<Client>(platform, config);
     client->set_screen_sink(&screen_sink);
     client->set_connection(&connection);
     client->start(false);
@@ -143,6 +151,9 @@ TEST_F(Help, ExamplesRunWithoutErrors) {
     }
   }
   EXPECT_GT(count, 40);
+  client.reset();  // closes the capture before its directory goes
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(scratch);
 }
 
 // Adding "#help" must not change what existing abbreviations run.
