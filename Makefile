@@ -1,17 +1,20 @@
 # The README's two commands: `make run` and `make test`. Both install what is missing first.
+# `make install PREFIX=... [DESTDIR=...]` and `make package` (a .deb in the build folder) too.
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 HOST ?=
 PORT ?=
+PREFIX ?= /usr/local
 
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libssl-dev zlib1g-dev openssl \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
-	inetutils-telnetd socat fonts-dejavu-core
+	inetutils-telnetd socat fonts-dejavu-core \
+	librsvg2-bin desktop-file-utils appstream dpkg-dev lintian file
 
-.PHONY: deps build build-asan run test clean
+.PHONY: deps build build-asan run test install package clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -46,6 +49,12 @@ test: build build-asan
 	(cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure) || status=1; \
 	exit $$status
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

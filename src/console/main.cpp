@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "console/cli_options.h"
 #include "console/console_app.h"
+#include "platform/version.h"
 #include "settings/session_config.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
@@ -53,6 +55,10 @@ bool choose_settings(const CliOptions& options, SessionConfig& config) {
 
 int main(int argc, char** argv) {
   std::set_new_handler(out_of_memory);
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("zelbar-cli %.*s\n", static_cast<int>(program_version().size()), program_version().data());
+    return 0;
+  }
   std::string error;
   auto options = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

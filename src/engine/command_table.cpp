@@ -37,6 +37,8 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"file", "[=[filename]]\t\tset/show wendle definition file", kBoundAbove},
     {"for", "([init];check;[loop]) command\twhile `check' is true exec `command'", command_for},
     {"hilite", "[attr]\t\t\thighlight your input line", command_hilite},
+    // After "hilite", so that "#h" still runs "#hilite".
+    {"help", "[command|topics|topic]\tshow help on commands and topics", command_help},
     {"history", "[{number|(expr)}]\tlist/execute commands in history", kBoundAbove},
     {"host", "[hostname port]]\tset/show address of default host", command_host},
     {"identify", "[startact [endact]]\tsend MUME client identification", kBoundAbove},
@@ -53,7 +55,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"nice", "[{number|(expr)}[command]]\tset/show priority of new actions/marks", command_nice},
     {"option", "[[+|-|=]name]\t\tturn various options", command_option},
     {"", "(expr)\t\t\tevaluate expression, trashing result", nullptr},
-    {"print", "[<|!][text|(expr)]\tprint text/result on screen, appending a \\r\n\r\n\t\t\t\tif no argument, prints value of variable $0", command_print},
+    {"print", "[<|!][text|(expr)]\tprint text/result on screen, appending a \\r\\n\r\n\t\t\t\tif no argument, prints value of variable $0", command_print},
     {"prompt", "[[<|=|>|%][+|-]name] [{pattern|(expression)} [=[prompt-command]]]\r\n\t\t\t\tdelete/list/define actions on prompts", command_prompt},
     {"put", "{text|(expr)}\t\tput text/result of expression in history", kBoundAbove},
     {"qui", "\t\t\t\tdo nothing", command_qui},

@@ -18,6 +18,7 @@ void command_do(Engine& engine, std::string_view argument);
 void command_emulate(Engine& engine, std::string_view argument);
 void command_exe(Engine& engine, std::string_view argument);
 void command_for(Engine& engine, std::string_view argument);
+void command_help(Engine& engine, std::string_view argument);
 void command_hilite(Engine& engine, std::string_view argument);
 void command_host(Engine& engine, std::string_view argument);
 void command_if(Engine& engine, std::string_view argument);

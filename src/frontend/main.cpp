@@ -3,10 +3,12 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "frontend/command_line.h"
 #include "frontend/startup.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -21,7 +23,14 @@ void out_of_memory() {
 
 int main(int argc, char** argv) {
   std::set_new_handler(out_of_memory);
+  // Before the application object, so that it answers without a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("zelbar %.*s\n", static_cast<int>(zelbar::program_version().size()), zelbar::program_version().data());
+    return 0;
+  }
   QApplication app(argc, argv);
+  // Desktops find the installed entry, and with it the icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zelbar.Zelbar"));
   QStringList arguments = QApplication::arguments();
   std::vector<std::string> args;
   for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());

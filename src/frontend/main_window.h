@@ -101,6 +101,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void change_settings();
   void copy_all();
   void clear_scrollback();
+  void show_command_help();
   void about();
 
   // --- SessionEvents -----------------------------------------------------------------------------
@@ -179,6 +180,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QTimer timer_;
   QTimer size_move_timer_;
   QPointer<QWidget> about_box_;
+  QPointer<QWidget> help_viewer_;
   QtDialogServices own_dialog_services_;
   DialogServices* dialog_services_ = &own_dialog_services_;
   std::function<void(int)> quit_;

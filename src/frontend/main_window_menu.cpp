@@ -6,6 +6,7 @@
 #include "dialog/about_box.h"
 #include "dialog/settings_dialogs.h"
 #include "frontend/command_line.h"
+#include "frontend/help_viewer.h"
 #include "frontend/instance_launcher.h"
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
@@ -42,6 +43,8 @@ void MainWindow::build_system_menu() {
   connect(system_menu_.addAction(QStringLiteral("C&lear Scrollback")), &QAction::triggered, this,
           &MainWindow::clear_scrollback);
   system_menu_.addSeparator();
+  connect(system_menu_.addAction(QStringLiteral("&Help on Commands...")), &QAction::triggered, this,
+          &MainWindow::show_command_help);
   connect(system_menu_.addAction(QStringLiteral("&About Tarno")), &QAction::triggered, this,
           &MainWindow::about);
 }
@@ -80,6 +83,16 @@ void MainWindow::change_settings() {
 void MainWindow::copy_all() { session_->terminal().terminal_copy_all(); }
 
 void MainWindow::clear_scrollback() { session_->terminal().terminal_clear_scrollback(); }
+
+// Modeless, and only one at a time, as the about box.
+void MainWindow::show_command_help() {
+  if (help_viewer_) {
+    help_viewer_->raise();
+    help_viewer_->activateWindow();
+    return;
+  }
+  help_viewer_ = show_help_viewer(this);
+}
 
 // Modeless, and only one at a time.
 void MainWindow::about() {

@@ -73,7 +73,8 @@ TEST_F(Keys, AltSpaceOpensTheSystemMenu) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Ne&w Session...", "&Duplicate Session", "Sa&ved Sessions", "Chan&ge Settings...",
-                                "C&opy All to Clipboard", "C&lear Scrollback", "&About Tarno"}));
+                                "C&opy All to Clipboard", "C&lear Scrollback", "&Help on Commands...",
+                                "&About Tarno"}));
   window().system_menu().hide();
 }
 
