@@ -1,11 +1,14 @@
 #include "console/console_app.h"
 
+#include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "input/user_input.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -20,6 +23,9 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     client_.input().set_terminal(screen_terminal_.get());
   } else {
     client_.set_screen_sink(&screen_);
+    log_tap_ = std::make_unique<ScreenLogTap>(client_);
+    screen_.set_log_tap(log_tap_.get());
+    if (isatty(STDOUT_FILENO)) take_the_display();
   }
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
@@ -27,21 +33,75 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
   if (interactive_) {
     // The editor gets the terminal as the user's shell left it.
     auto suspend = [this] {
+      out_.flush();
       if (raw_terminal_) raw_terminal_->suspend();
       if (signals_) signals_->suspend();
+      if (window_size_signal_) window_size_signal_->suspend();
     };
     auto resume = [this] {
+      if (window_size_signal_) window_size_signal_->resume();
       if (signals_) signals_->resume();
       if (raw_terminal_) raw_terminal_->resume();
+      // The window may have changed while the editor had it.
+      if (tty_cursor_) window_size_changed();
     };
     editor_ = std::make_unique<TerminalEditor>(platform_, suspend, resume);
     client_.edit_sessions().set_default_launcher(editor_.get());
   }
 }
 
+ConsoleApp::~ConsoleApp() {
+  client_.flush_screen();
+  client_.input().set_terminal(nullptr);
+  screen_.set_log_tap(nullptr);
+  screen_.set_tty(nullptr);
+  out_.flush();
+}
+
 TerminalSize ConsoleApp::terminal_size_of(const CliOptions& options, const SessionConfig& config) {
   if (options.screen_columns > 0) return {options.screen_columns, options.screen_rows};
+  if (auto size = terminal_window_size(STDOUT_FILENO)) return *size;
   return {config.TermWidth, config.TermHeight};
+}
+
+void ConsoleApp::take_the_display() {
+  const std::string charset = session_charset(client_.config());
+  const std::string codeset = nl_langinfo(CODESET);
+  if (conversion_needed(charset, codeset)) {
+    encoder_ = OutputEncoder::make(charset, codeset);
+    decoder_ = InputDecoder::make(codeset, charset);
+  }
+  termios settings{};
+  bool newline_returns = tcgetattr(STDOUT_FILENO, &settings) != 0 ||
+                         ((settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0);
+  const TerminalSize size = connection_.terminal_size();
+  tty_cursor_ = std::make_unique<TtyCursor>(out_, size.columns, newline_returns, encoder_.get());
+  screen_.set_tty(tty_cursor_.get());
+  client_.engine().set_terminal_width(size.columns);
+  window_size_signal_ = std::make_unique<WindowSizeSignal>();
+  if (window_size_signal_->fd() >= 0)
+    loop_.watch(window_size_signal_->fd(), kSocketRead, [this](unsigned) {
+      if (window_size_signal_->take()) window_size_changed();
+    });
+}
+
+// The engine's width, the cursor's rows and the server (NAWS) follow the window.
+void ConsoleApp::window_size_changed() {
+  auto size = terminal_window_size(STDOUT_FILENO);
+  if (!size) return;
+  TerminalSize old = connection_.terminal_size();
+  if (size->columns == old.columns && size->rows == old.rows) return;
+  client_.flush_screen();
+  tty_cursor_->set_columns(size->columns);
+  client_.engine().set_terminal_width(size->columns);
+  connection_.resize(*size);
+}
+
+void ConsoleApp::finish_after_close() {
+  client_.engine().hide_input_line();
+  client_.engine().screen_print(connection_.closing_message().c_str());
+  client_.flush_screen();
+  finish_logs(client_.logs());
 }
 
 int ConsoleApp::run() {
@@ -63,15 +123,16 @@ int ConsoleApp::run() {
       tick();
       next_tick = now + kTickMilliseconds;
     }
+    // Everything written so far goes out before the loop waits.
+    out_.flush();
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
     client_.flush_screen();
   }
   client_.flush_screen();
-  if (screen_terminal_) {
-    const std::string text = screen_terminal_->screen_text();
-    screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  }
-  return connection_.fatal() ? 1 : 0;
+  if (connected_ && connection_.open_ended()) finish_after_close();
+  if (screen_terminal_) out_.append(screen_terminal_->screen_text());
+  out_.flush();
+  return 0;
 }
 
 void ConsoleApp::take_the_terminal() {
@@ -81,7 +142,7 @@ void ConsoleApp::take_the_terminal() {
     loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
   // The cursor moves of the input line only make sense on a terminal (with
   // --screen they act on the emulated screen).
-  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.input().set_terminal(&tty_cursor_);
+  if (tty_cursor_) client_.input().set_terminal(tty_cursor_.get());
   // Without a back-end nobody selects the discipline at the end of its start-up.
   if (!connected_) client_.input().select_configured_discipline();
 }
@@ -100,7 +161,13 @@ void ConsoleApp::read_standard_input() {
   ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n > 0 && interactive_) {
-    type_keystrokes(std::string_view(buffer, static_cast<std::size_t>(n)));
+    std::string_view typed(buffer, static_cast<std::size_t>(n));
+    if (decoder_) {
+      const std::string decoded = decoder_->decode(typed);
+      type_keystrokes(decoded);
+    } else {
+      type_keystrokes(typed);
+    }
     return;
   }
   if (n <= 0) {

@@ -22,8 +22,28 @@ std::optional<std::string> ConsoleConnection::open() {
 }
 
 void ConsoleConnection::fatal_network_error(std::string_view text) {
-  fatal_ = true;
-  client_.platform().message_box(text, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  if (closed_) return;
+  closed_ = true;
+  reason_ = closing_reason(text);
+}
+
+std::string ConsoleConnection::closing_message() const {
+  if (reason_.empty()) return "#connection closed by the server.\r\n";
+  return "#connection closed: " + reason_ + ".\r\n";
+}
+
+void ConsoleConnection::resize(TerminalSize size) {
+  size_ = size;
+  if (backend_ && !closed_) backend_->size();
+}
+
+std::string closing_reason(std::string_view network_error) {
+  std::string_view reason = network_error;
+  for (std::string_view prefix : {"Network error: ", "Connection "})
+    if (reason.substr(0, prefix.size()) == prefix) reason.remove_prefix(prefix.size());
+  std::string text(reason);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text.empty() ? "unknown network error" : text;
 }
 
 }  // namespace zelbar

@@ -27,11 +27,16 @@ class ConsoleConnection : public ClientConnectionLink {
   // standard error when it cannot.
   std::optional<std::string> open();
 
-  bool open_ended() const { return closed_ || fatal_; }
-  bool fatal() const { return fatal_; }
+  bool open_ended() const { return closed_; }
+  // The engine message that says how the connection ended.
+  std::string closing_message() const;
+  // The terminal has a new size: the server is told, when it asked.
+  void resize(TerminalSize size);
 
   TerminalSize terminal_size() override { return size_; }
   void connection_closed() override { closed_ = true; }
+  // Once the connection is up, a network error ends it like a close by the
+  // server, with its reason.
   void fatal_network_error(std::string_view text) override;
 
  private:
@@ -40,7 +45,10 @@ class ConsoleConnection : public ClientConnectionLink {
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;
   bool closed_ = false;
-  bool fatal_ = false;
+  std::string reason_;  // empty: the server closed
 };
+
+// "Network error: Connection reset by peer" -> "reset by peer".
+std::string closing_reason(std::string_view network_error);
 
 }  // namespace zelbar
