@@ -12,7 +12,6 @@ of the terminal benchmark.
 import argparse
 import os
 import random
-import select
 import socket
 import statistics
 import subprocess
@@ -93,19 +92,19 @@ def one_run(cli, data, home):
     proc = subprocess.Popen([cli, "--defs", "", "127.0.0.1", str(port)], stdin=slave, stdout=slave,
                             stderr=subprocess.DEVNULL, env=env, start_new_session=True)
     os.close(slave)
+    # A client that hangs is ended, so the blocking reads below end too.
+    watchdog = threading.Timer(300, proc.kill)
+    watchdog.start()
     received = 0
     while True:
-        ready, _, _ = select.select([master], [], [], 1.0)
-        if ready:
-            try:
-                chunk = os.read(master, 1 << 16)
-            except OSError:
-                break
-            if not chunk:
-                break
-            received += len(chunk)
-        elif proc.poll() is not None:
+        try:
+            chunk = os.read(master, 1 << 20)
+        except OSError:  # EIO: the client closed its side
             break
+        if not chunk:
+            break
+        received += len(chunk)
+    watchdog.cancel()
     proc.wait()
     elapsed = time.monotonic() - start
     os.close(master)

@@ -1,6 +1,7 @@
 #include "console/console_app.h"
 
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +12,15 @@
 #include "logs/logs.h"
 
 namespace zelbar {
+
+namespace {
+
+bool same_terminal(int a, int b) {
+  struct stat sa {}, sb {};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
 
 ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     : options_(options),
@@ -130,13 +140,17 @@ int ConsoleApp::run() {
   }
   client_.flush_screen();
   if (connected_ && connection_.open_ended()) finish_after_close();
+  out_.flush();
+  raw_terminal_.reset();  // what follows is written as to any terminal
   if (screen_terminal_) out_.append(screen_terminal_->screen_text());
   out_.flush();
   return 0;
 }
 
 void ConsoleApp::take_the_terminal() {
-  raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO);
+  // Onto the same terminal, the cursor keeping returns the carriage itself.
+  const bool own_output = tty_cursor_ && same_terminal(STDIN_FILENO, STDOUT_FILENO);
+  raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO, own_output);
   signals_ = std::make_unique<TerminationSignals>();
   if (signals_->fd() >= 0)
     loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });

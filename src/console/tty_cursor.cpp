@@ -16,6 +16,8 @@ std::string sequence(long long n, char final_byte) {
   return std::string(text, static_cast<std::size_t>(length));
 }
 
+bool is_printed(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
+
 long long floor_div(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
@@ -26,6 +28,15 @@ TtyCursor::TtyCursor(OutputBuffer& out, int columns, bool newline_returns, const
 void TtyCursor::write(std::string_view bytes) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (state_ == State::Ground) {
+      std::size_t end = i;
+      while (end < bytes.size() && is_printed(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end > i) {
+        printed(static_cast<long long>(end - i));
+        i = end - 1;
+        continue;
+      }
+    }
     auto byte = static_cast<unsigned char>(bytes[i]);
     // A backspace that has to go back over the row edge: the terminal's own
     // would stop there (or, at the margin, go one cell too far).
@@ -34,6 +45,13 @@ void TtyCursor::write(std::string_view bytes) {
       backspace_across_rows();
       run = i + 1;
       continue;
+    }
+    // The driver's output processing may be off: LF returns the carriage
+    // here, as it did there.
+    if (byte == '\n' && newline_returns_ && state_ == State::Ground) {
+      emit_text(bytes.substr(run, i - run));
+      emit(column_ != 0 || wrap_pending_ ? "\r\n" : "\n");
+      run = i + 1;
     }
     track(byte);
   }
@@ -68,8 +86,8 @@ void TtyCursor::track(unsigned char byte) {
         line_cells_ += next - column_;
         column_ = next;
         wrap_pending_ = false;
-      } else if (byte >= 0x20 && byte != 0x7F) {
-        printed();
+      } else if (is_printed(byte)) {
+        printed(1);
       }
       break;
     case State::Escape:
@@ -116,16 +134,14 @@ void TtyCursor::track(unsigned char byte) {
   }
 }
 
-void TtyCursor::printed() {
-  if (wrap_pending_) {
-    column_ = 0;
-    wrap_pending_ = false;
-  }
-  if (column_ == columns_ - 1)
-    wrap_pending_ = true;
-  else
-    ++column_;
-  ++line_cells_;
+// The cells of n printed characters, from where the next one goes (the
+// start of the next row while a wrap is pending).
+void TtyCursor::printed(long long n) {
+  const long long start = wrap_pending_ ? 0 : column_;
+  const long long last = (start + n - 1) % columns_;
+  wrap_pending_ = last == columns_ - 1;
+  column_ = static_cast<int>(wrap_pending_ ? last : last + 1);
+  line_cells_ += n;
 }
 
 void TtyCursor::backspace_across_rows() {

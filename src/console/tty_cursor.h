@@ -18,8 +18,9 @@ namespace zelbar {
 
 class TtyCursor : public InputTerminal {
  public:
-  // columns: the terminal's width. newline_returns: the terminal driver
-  // turns LF into CR LF (ONLCR). encoder: nothing when text goes unchanged.
+  // columns: the terminal's width. newline_returns: LF returns the carriage
+  // too (the user's ONLCR); it is written as CR LF, so the terminal's own
+  // output processing may be off. encoder: nothing when text goes unchanged.
   TtyCursor(OutputBuffer& out, int columns, bool newline_returns, const OutputEncoder* encoder);
 
   // Text as the engine wrote it, in the session's character set.
@@ -40,7 +41,7 @@ class TtyCursor : public InputTerminal {
   enum class State { Ground, Escape, EscapeIntermediate, Csi, String, StringEscape };
 
   void track(unsigned char byte);
-  void printed();
+  void printed(long long n);
   void backspace_across_rows();
   void control_sequence(unsigned char final_byte);
   int csi_parameter(int index, int fallback) const;
