@@ -1,6 +1,8 @@
 #include "console/display_encoding.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <cerrno>
 #include <cwchar>
 #include <utility>
@@ -69,8 +71,14 @@ std::unique_ptr<OutputEncoder> OutputEncoder::make(const std::string& charset, c
 }
 
 void OutputEncoder::encode(std::string_view bytes, std::string& out) const {
+  // Most text is ASCII: skip it eight bytes at a time.
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
   std::size_t run = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) continue;
     out.append(bytes.substr(run, i - run));

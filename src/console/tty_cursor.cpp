@@ -166,6 +166,8 @@ int TtyCursor::csi_parameter(int index, int fallback) const {
 void TtyCursor::control_sequence(unsigned char final_byte) {
   // Private sequences (modes, queries) leave the cursor where it is.
   if (!parameters_.empty() && (parameters_[0] < '0' || parameters_[0] > ';')) return;
+  // SGR, the commonest, moves nothing.
+  if (final_byte == 'm') return;
   const int n = csi_parameter(0, 1);
   switch (final_byte) {
     case 'C':  // CUF
