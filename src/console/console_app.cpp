@@ -27,6 +27,7 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       platform_(loop_),
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
+  choose_encoding();
   if (options_.screen_columns > 0) {
     screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
     client_.set_screen_sink(screen_terminal_.get());
@@ -74,13 +75,19 @@ TerminalSize ConsoleApp::terminal_size_of(const CliOptions& options, const Sessi
   return {config.TermWidth, config.TermHeight};
 }
 
-void ConsoleApp::take_the_display() {
+// A terminal on either side speaks the locale's encoding: what it shows is
+// converted to it, what is typed on it from it.
+void ConsoleApp::choose_encoding() {
+  const bool typed_on_terminal = isatty(STDIN_FILENO) != 0;
+  const bool shown_on_terminal = isatty(STDOUT_FILENO) != 0;
   const std::string charset = session_charset(client_.config());
   const std::string codeset = nl_langinfo(CODESET);
-  if (conversion_needed(charset, codeset)) {
-    encoder_ = OutputEncoder::make(charset, codeset);
-    decoder_ = InputDecoder::make(codeset, charset);
-  }
+  if (!conversion_needed(charset, codeset)) return;
+  if (shown_on_terminal) encoder_ = OutputEncoder::make(charset, codeset);
+  if (typed_on_terminal) decoder_ = InputDecoder::make(codeset, charset);
+}
+
+void ConsoleApp::take_the_display() {
   termios settings{};
   bool newline_returns = tcgetattr(STDOUT_FILENO, &settings) != 0 ||
                          ((settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0);
@@ -142,7 +149,15 @@ int ConsoleApp::run() {
   if (connected_ && connection_.open_ended()) finish_after_close();
   out_.flush();
   raw_terminal_.reset();  // what follows is written as to any terminal
-  if (screen_terminal_) out_.append(screen_terminal_->screen_text());
+  if (screen_terminal_) {
+    std::string text = screen_terminal_->screen_text();
+    if (encoder_) {
+      std::string encoded;
+      encoder_->encode(text, encoded);
+      text = std::move(encoded);
+    }
+    out_.append(text);
+  }
   out_.flush();
   return 0;
 }

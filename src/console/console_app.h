@@ -44,6 +44,7 @@ class ConsoleApp {
   static TerminalSize terminal_size_of(const CliOptions& options, const SessionConfig& config);
   // Standard output is a terminal (and no --screen): its size, its
   // encoding and its cursor are followed.
+  void choose_encoding();
   void take_the_display();
   void window_size_changed();
   // The connection ended: say so, then keep what the logs hold.

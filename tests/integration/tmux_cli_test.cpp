@@ -199,17 +199,62 @@ TEST_F(TmuxCliTest, LatinOneTextShowsAndIsTypedInTheLocalesEncoding) {
   EXPECT_EQ(exit_status(), "0\n");
 }
 
-TEST_F(TmuxCliTest, AResetAfterTheConnectionWasUpEndsLikeAClose) {
+TEST_F(TmuxCliTest, AResetAfterTheConnectionWasUpEndsLikeACloseAndFlushesTheLogs) {
+  std::atomic<bool> capturing{false};
   std::thread script([&] {
     if (!server.accept_client()) return;
     server.send("hello\r\n");
-    receive_until(server, "~$#EI\n", 3000);
+    for (int i = 0; i < 200 && !capturing; ++i) usleep(50000);
+    server.send("last words\r\n");
+    usleep(200000);
     server.reset_client();
   });
   start();
+  ASSERT_TRUE(pane->wait_for("hello")) << pane->screen();
+  pane->type("#capture " + dir.file("cap.txt"));
+  pane->keys({"Enter"});
+  ASSERT_TRUE(pane->wait_for("active")) << pane->screen();
+  capturing = true;
   script.join();
   ASSERT_TRUE(pane->wait_for("#connection closed: reset by peer.")) << pane->screen();
   EXPECT_EQ(exit_status(), "0\n");
+  EXPECT_NE(read_file(dir.file("cap.txt")).find("last words\n#connection closed: reset by peer.\n"), std::string::npos)
+      << read_file(dir.file("cap.txt"));
+}
+
+// Server text that arrives while a wrapped line is being edited takes the
+// line off the screen and puts it back whole, the cursor where it was.
+TEST_F(TmuxCliTest, ServerTextDuringAWrappedEditLeavesTheLineWhole) {
+  const std::string typed = letters(100);
+  std::atomic<bool> typed_in{false};
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("> ");
+    for (int i = 0; i < 200 && !typed_in; ++i) usleep(50000);
+    server.send("\r\nA shout rings out.\r\n> ");
+    received = receive_until(server, "X\n");
+    server.close_client();
+  });
+  start(40, 24);
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type(typed);
+  pane->keys(std::vector<std::string>(30, "Left"));
+  ASSERT_TRUE(pane->wait_for(typed.substr(typed.size() - 22))) << pane->screen();
+  typed_in = true;
+  ASSERT_TRUE(pane->wait_for("A shout rings out.")) << pane->screen();
+  usleep(200000);
+  pane->type("X");
+  const std::string edited = typed.substr(0, 70) + "X" + typed.substr(70);
+  pane->keys({"End", "X", "Enter"});
+  script.join();
+  EXPECT_NE(received.find(edited + "X\n"), std::string::npos) << received;
+  const int row = row_of("> " + typed.substr(0, 10));
+  ASSERT_GE(row, 0) << pane->screen();
+  const std::vector<std::string> rows = pane->rows();
+  std::string shown;
+  for (int r = row; r < static_cast<int>(rows.size()) && !rows[r].empty() && rows[r][0] != '#'; ++r) shown += rows[r];
+  EXPECT_EQ(shown.substr(0, edited.size() + 3), "> " + edited + "X") << pane->screen();
 }
 
 }  // namespace
