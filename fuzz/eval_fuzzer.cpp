@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NullScreen screen;
   client.set_screen_sink(&screen);
   Engine& engine = client.engine();
-  engine.mem() = 65536;  // keeps string repetition small
+  engine.set_mem(65536);  // keeps string repetition small
   static constexpr char kSeparators[] = {'|', ';', '~'};
   engine.set_separator(kSeparators[(data[0] >> 4) % 3]);
   if (data[0] & 0x08) engine.options().set(kOptionDebug, true);

@@ -71,7 +71,7 @@ void fuzz_engine(std::string_view input, int width) {
   NullScreen screen;
   client.set_screen_sink(&screen);
   Engine& engine = client.engine();
-  engine.mem() = 65536;
+  engine.set_mem(65536);
   engine.set_terminal_width(width);
   engine.options().set(kOptionInfo, false);
   while (!input.empty()) {

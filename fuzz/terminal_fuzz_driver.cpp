@@ -153,7 +153,7 @@ std::string drive_terminal(const std::uint8_t* data, std::size_t size) {
         case 0xF6: terminal.terminal_copy_all(); break;
         case 0xF7: terminal.terminal_move_cursor(a * 3); break;
         case 0xF8: terminal.terminal_insert_cells(a * 3); break;
-        case 0xF9: terminal.terminal_invalidate_rect(a * 8, b * 16, a * 8 + 100, b * 16 + 100, 8, 16); break;
+        case 0xF9: terminal.terminal_invalidate_rect({a * 8, b * 16, a * 8 + 100, b * 16 + 100}, {8, 16}); break;
         case 0xFA: terminal.terminal_clear_scrollback(); break;
         default: terminal.terminal_refresh(); break;
       }

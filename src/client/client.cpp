@@ -1,5 +1,6 @@
 #include "client/client.h"
 
+#include <cstdarg>
 #include <string>
 
 #include "deffile/definitions_file.h"
@@ -82,7 +83,7 @@ void Client::submit_line(std::string_view line) {
   }
   std::string text = double_typed_backslashes(line, engine_.separator());
   std::string for_history = text;
-  engine_.prompt_status() = 1;
+  engine_.set_prompt_status(1);
   run_typed_line(engine_, text.data(), line);
   history_enter(input_, for_history);
   show_prompt(engine_);
@@ -120,6 +121,35 @@ std::string Client::map_text() { return zelbar::map_text(logs_); }
 
 void Client::set_input_highlighting(std::string on, std::string off) {
   input_.set_input_highlighting(std::move(on), std::move(off));
+}
+
+// --- What remote editing asks of the client ---------------------------------------------
+
+void Client::print_message(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  engine_.vprint_message(format, args);
+  va_end(args);
+}
+
+void Client::show_between_server_lines(std::string_view text) {
+  engine_.hide_input_line();
+  if (!engine_.option(kOptionCompact)) {
+    engine_.screen_print("\r\n");
+    engine_.set_prompt_status(1);
+  }
+  engine_.screen_write(text);
+}
+
+void Client::send_to_server(std::string_view bytes) {
+  engine_.connection().send(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void Client::run_action(const std::string& action) {
+  engine_.set_error(0);
+  std::string text = action;
+  run_instruction(engine_, text.data(), false, false, true);
+  engine_.set_history_depth(0);
 }
 
 }  // namespace zelbar

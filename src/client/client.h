@@ -16,7 +16,7 @@
 
 namespace zelbar {
 
-class Client final : private EngineHooks {
+class Client final : private EngineHooks, private EditHost {
  public:
   Client(Platform& platform, SessionConfig config);
   ~Client() override;
@@ -64,12 +64,20 @@ class Client final : private EngineHooks {
   std::string map_text() override;
   void set_input_highlighting(std::string on, std::string off) override;
 
+  // EditHost
+  void screen_print(const char* text) override { engine_.screen_print(text); }
+  void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+  void show_between_server_lines(std::string_view text) override;
+  void server_request_arrived() override { engine_.set_prompt_status(1); }
+  void send_to_server(std::string_view bytes) override;
+  void run_action(const std::string& action) override;
+
   Platform& platform_;
   SessionConfig config_;
   Engine engine_;
   UserInput input_{engine_};
   Logs logs_{engine_};
-  EditSessions edit_sessions_{engine_};
+  EditSessions edit_sessions_{*this, platform_, config_};
 };
 
 }  // namespace zelbar

@@ -20,7 +20,7 @@ void define_alias(Engine& engine, const std::string& name, std::string text) {
 }
 
 // The default bindings of the keypad (named KP...) or of the editing keys.
-void install_default_bindings(Engine& engine, UserInput& input, bool keypad) {
+void install_default_bindings(UserInput& input, bool keypad) {
   KeyBindings& bindings = input.bindings();
   for (const DefaultKeyBinding& d : kDefaultKeyBindings) {
     if ((d.name.substr(0, 2) == "KP") != keypad) continue;
@@ -37,11 +37,11 @@ void install_default_bindings(Engine& engine, UserInput& input, bool keypad) {
 
 void load_compatibility_defaults(Engine& engine, UserInput& input, int version) {
   if (version < 1) {
-    install_default_bindings(engine, input, true);
+    install_default_bindings(input, true);
     engine.screen_print("#default keypad settings loaded\r\n");
   }
   if (version < 2) {
-    install_default_bindings(engine, input, false);
+    install_default_bindings(input, false);
     engine.screen_print("#default editing keys settings loaded\r\n");
   }
   if (version < 5) {
@@ -57,7 +57,7 @@ void load_compatibility_defaults(Engine& engine, UserInput& input, int version) 
   if (version < 6) {
     define_alias(engine, "#lines", "#setvar lines=$0");
     define_alias(engine, "#settimer", "#setvar timer=$0");
-    engine.mem() = 1048576;
+    engine.set_mem(1048576);
     engine.print_message("#compatibility aliases loaded:\r\n\t%s\r\n", "#lines, #settimer");
     engine.screen_print("#max text/strings length set to 1048576 bytes\r\n\tuse `#setvar mem' to change it\r\n\r\n#wait...");
     engine.screen_print("ok\r\n");

@@ -19,7 +19,7 @@ void use_named_file(Engine& engine, const char* name) {
 
 }  // namespace
 
-void command_file(Engine& engine, UserInput& input, char* argument) {
+void command_file(Engine& engine, UserInput& /*input*/, char* argument) {
   char* p = skip_space_chars(argument);
   if (*p == '=') {
     engine.resolve_definitions_path(skip_space_chars(p + 1));
@@ -58,7 +58,7 @@ void command_load(Engine& engine, UserInput& input, char* argument) {
   int result = load_definitions(engine, input);
   if (result < 0) {
     reset_key_bindings(input);
-    engine.mem() = 1048576;
+    engine.set_mem(1048576);
     engine.screen_print("#emergency loaded default settings.\r\n");
   } else if (result == 1 && engine.option(kOptionInfo)) {
     engine.screen_print("#settings loaded from file.\r\n");

@@ -27,7 +27,7 @@ void add_line(std::string& text, const std::string& line) {
   text += '\n';
 }
 
-void header_lines(Engine& engine, std::string& text) {
+void header_lines(std::string& text) {
   add_line(text, "#savefile-version " + std::to_string(kDefinitionsFileVersion));
 }
 
@@ -129,7 +129,7 @@ void word_lines(Engine& engine, UserInput& input, std::string& text) {
   if (line.size() > 4) add_line(text, line);
 }
 
-void binding_lines(Engine& engine, UserInput& input, std::string& text) {
+void binding_lines(UserInput& input, std::string& text) {
   for (KeyBinding* b = input.bindings().first(); b; b = b->next.get())
     add_line(text, "#bind " + b->name + " " + key_sequence_text(b->sequence) + "=" + binding_action_text(*b));
 }
@@ -148,7 +148,7 @@ void option_lines(Engine& engine, std::string& text) {
 
 std::string definitions_text(Engine& engine, UserInput& input) {
   std::string text;
-  header_lines(engine, text);
+  header_lines(text);
   delimiter_line(engine, text);
   engine_setting_lines(engine, text);
   alias_lines(engine, text);
@@ -158,7 +158,7 @@ std::string definitions_text(Engine& engine, UserInput& input) {
   variable_lines(engine, text);
   history_lines(engine, input, text);
   word_lines(engine, input, text);
-  binding_lines(engine, input, text);
+  binding_lines(input, text);
   option_lines(engine, text);
   return text;
 }

@@ -49,7 +49,7 @@ ReadOutcome run_file_lines(Engine& engine, std::FILE* file, const std::string& p
     if (c != '\n') {
       line += static_cast<char>(c);
       if (engine.mem() > 0 && static_cast<std::int32_t>(line.size()) > engine.mem()) {
-        engine.engine_error() = kErrorTooLong;
+        engine.set_error(kErrorTooLong);
         engine.report_error();
         return outcome;
       }
@@ -59,7 +59,7 @@ ReadOutcome run_file_lines(Engine& engine, std::FILE* file, const std::string& p
     std::string text(skip_space_chars(line.c_str()));
     line.clear();
     if (text.empty()) continue;
-    engine.engine_error() = kErrorNone;
+    engine.set_error(kErrorNone);
     if (!is_version_line(text, outcome.version)) run_line(engine, text.data(), true);
   }
 }
@@ -79,14 +79,14 @@ int load_definitions(Engine& engine, UserInput& input, bool quiet_when_missing) 
     return 0;
   }
   int nice = engine.nice_value();
-  engine.nice_value() = 0;  // definitions keep the file's order
+  engine.set_nice_value(0);  // definitions keep the file's order
   engine.options().set(kOptionInfo, false);
   clear_definitions_for_load(engine);
-  engine.loading_definitions() = true;
+  engine.set_loading_definitions(true);
   ReadOutcome outcome = run_file_lines(engine, file, path);
-  engine.loading_definitions() = false;
+  engine.set_loading_definitions(false);
   int result = 1;
-  if (engine.engine_error() != kErrorNone) {
+  if (engine.error() != kErrorNone) {
     result = -1;
   } else if (outcome.read_error) {
     engine.print_message("#error: cannot read file `%s': %s\r\n", path.c_str(), std::strerror(outcome.saved_errno));
@@ -98,7 +98,7 @@ int load_definitions(Engine& engine, UserInput& input, bool quiet_when_missing) 
     load_compatibility_defaults(engine, input, outcome.version);
   }
   std::fclose(file);
-  engine.nice_value() = nice;
+  engine.set_nice_value(nice);
   return result;
 }
 

@@ -55,12 +55,12 @@ void copy_mode_of_old_file(int fd, const std::string& path) {
 }  // namespace
 
 int save_definitions(Engine& engine, UserInput& input) {
-  int error = engine.engine_error();
+  int error = engine.error();
   if (error != kErrorNone && error != kErrorUserBreak) {
     engine.screen_print("#will not save after an error!\n");
     return -1;
   }
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   const std::string& path = engine.definitions_path();
   if (path.empty()) {
     engine.screen_print("#warning: no save-file defined!\n");

@@ -3,8 +3,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "dialog/windows1252.h"
-#include "frontend/code_pages.h"
+#include "charset/windows1252.h"
 
 namespace zelbar {
 

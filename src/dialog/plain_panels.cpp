@@ -92,10 +92,10 @@ TranslationPanel::TranslationPanel(const PanelContext& context, const PanelInfo&
 ConnectionPanel::ConnectionPanel(const PanelContext& context, const PanelInfo& info)
     : SettingsPanel(context, info) {
   if (form_has(form(), StartupPart::kTerminalTypeAndUserName)) {
-    QVBoxLayout& data = add_group(column(), "Data to send to the server");
-    bind_text(add_label_and_edit(data, "Terminal-&type string", 50), &SessionConfig::TerminalType,
+    QVBoxLayout& sent = add_group(column(), "Data to send to the server");
+    bind_text(add_label_and_edit(sent, "Terminal-&type string", 50), &SessionConfig::TerminalType,
               kTerminalTypeSize);
-    bind_text(add_label_and_edit(data, "Auto-login &username", 50), &SessionConfig::UserName,
+    bind_text(add_label_and_edit(sent, "Auto-login &username", 50), &SessionConfig::UserName,
               kUserNameSize);
   }
   QVBoxLayout& keepalive = add_group(column(), "Sending of null packets to keep session active");

@@ -25,10 +25,10 @@ constexpr std::string_view kTooBigTitle = "Tarno Error";
 
 TelnetPanel::TelnetPanel(const PanelContext& context, const PanelInfo& info)
     : SettingsPanel(context, info) {
-  QVBoxLayout& data = add_group(column(), "Data to send to the server");
-  bind_text(add_label_and_edit(data, "Terminal-&speed string", 50), &SessionConfig::TerminalSpeed,
+  QVBoxLayout& sent = add_group(column(), "Data to send to the server");
+  bind_text(add_label_and_edit(sent, "Terminal-&speed string", 50), &SessionConfig::TerminalSpeed,
             kTerminalSpeedSize);
-  add_environment(data);
+  add_environment(sent);
 
   QVBoxLayout& adjustments = add_group(column(), "Telnet protocol adjustments");
   bind_radio(add_radio_row(adjustments, "Handling of OLD_ENVIRON ambiguity:",

@@ -5,7 +5,6 @@
 
 #include "editsession/edit_sessions.h"
 #include "editsession/edit_commands.h"
-#include "engine/engine.h"
 
 namespace zelbar {
 
@@ -13,9 +12,8 @@ void command_edit(EditSessions& sessions, char*) { sessions.list_sessions(); }
 void command_cancel(EditSessions& sessions, char* argument) { sessions.cancel(argument); }
 
 void command_request(EditSessions& sessions, char*) {
-  Engine& engine = sessions.engine();
-  engine.connection().send("~$#EI\n", 6);
-  engine.screen_print("#local edit request done!\r\n");
+  sessions.host().send_to_server("~$#EI\n");
+  sessions.host().screen_print("#local edit request done!\r\n");
 }
 
 // "startact endact": the first space divides them; each is cut to its limit.

@@ -10,8 +10,6 @@
 #include <thread>
 
 #include "editsession/edit_messages.h"
-#include "engine/engine.h"
-#include "engine/parser.h"
 
 namespace zelbar {
 
@@ -26,8 +24,8 @@ std::string program_setting(std::string program) {
 }
 }  // namespace
 
-EditSessions::EditSessions(Engine& engine)
-    : engine_(engine), random_(static_cast<std::uint32_t>(getpid())) {}
+EditSessions::EditSessions(EditHost& host, Platform& platform, const SessionConfig& config)
+    : host_(host), platform_(platform), config_(config), random_(static_cast<std::uint32_t>(getpid())) {}
 
 EditSessions::~EditSessions() {
   for (const std::string& file : open_files())
@@ -48,42 +46,33 @@ void EditSessions::set_actions(std::string start_action, std::string end_action)
 }
 
 std::string EditSessions::temp_directory() const {
-  std::string dir = engine_.config().WendleTmp;
+  std::string dir = config_.WendleTmp;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
 }
 
 void EditSessions::system_error_box(const std::string& system_text) {
-  engine_.platform().message_box(system_text, "ZElbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  platform_.message_box(system_text, "ZElbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
 }
 
 void EditSessions::send(const std::string& message) {
-  engine_.connection().send(message.data(), static_cast<int>(message.size()));
+  host_.send_to_server(message);
 }
 
 void EditSessions::run_action(const std::string& action) {
-  if (action.empty()) return;
-  engine_.engine_error() = 0;
-  std::string text = action;
-  run_instruction(engine_, text.data(), false, false, true);
-  engine_.history_depth() = 0;
+  if (!action.empty()) host_.run_action(action);
 }
 
 void EditSessions::edit_session_message(const std::string& text) {
-  engine_.hide_input_line();
-  if (!engine_.option(kOptionCompact)) {
-    engine_.screen_print("\r\n");
-    engine_.prompt_status() = 1;
-  }
-  engine_.screen_write(text);
+  host_.show_between_server_lines(text);
 }
 
 void EditSessions::start_edit_session(std::string_view message, bool is_view) {
-  engine_.prompt_status() = 1;
+  host_.server_request_arrived();
   std::string missing;
   auto request = parse_edit_request(message, is_view, missing);
   if (!request) {
-    engine_.print_message("#warning: protocol error (message_edit, no %s)\n", missing.c_str());
+    host_.print_message("#warning: protocol error (message_edit, no %s)\n", missing.c_str());
     return;
   }
   Session session;
@@ -92,7 +81,7 @@ void EditSessions::start_edit_session(std::string_view message, bool is_view) {
   session.title = request->title;
   if (auto error = create_temp_edit_file(temp_directory(), session.key, request->text, random_,
                                          session.file_name, session.stamp)) {
-    engine_.screen_print(error->what.c_str());
+    host_.screen_print(error->what.c_str());
     if (error->what == "create temp edit file") system_error_box(error->system);
     return;
   }
@@ -103,7 +92,7 @@ void EditSessions::start_edit_session(std::string_view message, bool is_view) {
 }
 
 void EditSessions::launch(Session& session) {
-  std::string program = program_setting(session.view ? engine_.config().WendlePager : engine_.config().WendleEditor);
+  std::string program = program_setting(session.view ? config_.WendlePager : config_.WendleEditor);
   std::string error;
   ProgramId started = 0;
   auto on_exit = [this, key = session.key, file = session.file_name]() {
@@ -112,17 +101,17 @@ void EditSessions::launch(Session& session) {
     finish_edit_sessions();
   };
   if (!program.empty()) {
-    started = engine_.platform().start_program({program, session.file_name}, error, on_exit);
+    started = platform_.start_program({program, session.file_name}, error, on_exit);
   } else if (default_launcher_) {
     session.launcher = default_launcher_;
     started = default_launcher_->start(session.view, session.title, session.file_name, on_exit, error);
   } else {
-    engine_.screen_print(session.view ? "#no viewer is set (WendlePager).\r\n" : "#no editor is set (WendleEditor).\r\n");
+    host_.screen_print(session.view ? "#no viewer is set (WendlePager).\r\n" : "#no editor is set (WendleEditor).\r\n");
   }
   session.program = started;
   if (started == 0) {
     if (!program.empty() || default_launcher_) {
-      engine_.screen_print("could not launch viewer!");
+      host_.screen_print("could not launch viewer!");
       system_error_box(error);
     }
     // Nothing will report the end of this session: finish it now, so the
@@ -145,7 +134,7 @@ void EditSessions::finish_edit_sessions() {
 
 void EditSessions::finish(Session& session) {
   if (!session.view) finish_edit(session);
-  if (::unlink(session.file_name.c_str()) != 0 && errno != ENOENT) engine_.screen_print("unlink edit file");
+  if (::unlink(session.file_name.c_str()) != 0 && errno != ENOENT) host_.screen_print("unlink edit file");
 }
 
 void EditSessions::finish_edit(Session& session) {
@@ -163,7 +152,7 @@ void EditSessions::finish_edit(Session& session) {
   }
   if (!stamp) {
     system_error_box(std::strerror(errno));
-    engine_.screen_print("open edit file");
+    host_.screen_print("open edit file");
     cancel_session();
     return;
   }
@@ -174,7 +163,7 @@ void EditSessions::finish_edit(Session& session) {
   }
   auto text = read_whole_file(session.file_name);
   if (!text) {
-    engine_.screen_print("read from file");
+    host_.screen_print("read from file");
     cancel_session();
     return;
   }
@@ -187,32 +176,32 @@ void EditSessions::kill_edit_session(Session& session) {
   if (session.launcher)
     session.launcher->end(session.program);
   else if (session.program != 0)
-    engine_.platform().end_program(session.program);
-  engine_.print_message("#killed `%s' (%u)\n", session.title.c_str(), session.key);
+    platform_.end_program(session.program);
+  host_.print_message("#killed `%s' (%u)\n", session.title.c_str(), session.key);
   send(cancellation_message(session.key));
   session.killed = true;
 }
 
 void EditSessions::list_sessions() {
-  engine_.screen_print("\r\n");
+  host_.screen_print("\r\n");
   if (sessions_.empty()) {
-    engine_.screen_print("#no active editors.\r\n");
+    host_.screen_print("#no active editors.\r\n");
     return;
   }
-  for (const Session& s : sessions_) engine_.print_message("# %s (%u)\r\n", s.title.c_str(), s.key);
+  for (const Session& s : sessions_) host_.print_message("# %s (%u)\r\n", s.title.c_str(), s.key);
 }
 
 void EditSessions::cancel(const char* argument) {
   while (*argument == ' ') ++argument;
   if (sessions_.empty()) {
-    engine_.screen_print("#no editing sessions to cancel.\r\n");
+    host_.screen_print("#no editing sessions to cancel.\r\n");
     return;
   }
   if (!*argument) {
     if (sessions_.size() == 1)
       kill_edit_session(sessions_.front());
     else
-      engine_.screen_print("#several editing sessions active, use #cancel <number>\r\n");
+      host_.screen_print("#several editing sessions active, use #cancel <number>\r\n");
     return;
   }
   auto key = static_cast<std::uint32_t>(std::strtoul(argument, nullptr, 10));
@@ -221,7 +210,7 @@ void EditSessions::cancel(const char* argument) {
       kill_edit_session(s);
       return;
     }
-  engine_.print_message("#unknown editing session %d\r\n", static_cast<int>(key));
+  host_.print_message("#unknown editing session %d\r\n", static_cast<int>(key));
 }
 
 }  // namespace zelbar

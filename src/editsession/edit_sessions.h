@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "editsession/edit_host.h"
 #include "editsession/temp_edit_file.h"
 #include "platform/platform.h"
+#include "settings/session_config.h"
 
 namespace zelbar {
 
-class Engine;
 
 // Starts the program that edits or shows a session's file when the setting
 // names none: the front end's own editor window, or the terminal's editor.
@@ -44,12 +45,12 @@ class EditSessions {
     bool ended = false;
   };
 
-  explicit EditSessions(Engine& engine);
+  EditSessions(EditHost& host, Platform& platform, const SessionConfig& config);
   EditSessions(const EditSessions&) = delete;
   EditSessions& operator=(const EditSessions&) = delete;
   ~EditSessions();
 
-  Engine& engine() { return engine_; }
+  EditHost& host() { return host_; }
   void set_default_launcher(EditorLauncher* launcher) { default_launcher_ = launcher; }
 
   // A collected message from the server (its last byte the LF the client added).
@@ -81,7 +82,9 @@ class EditSessions {
   void system_error_box(const std::string& system_text);
   std::string temp_directory() const;
 
-  Engine& engine_;
+  EditHost& host_;
+  Platform& platform_;
+  const SessionConfig& config_;
   EditorLauncher* default_launcher_ = nullptr;
   std::list<Session> sessions_;  // newest first
   std::string start_action_;

@@ -77,10 +77,10 @@ PatternAndCommand read_expression_pattern(ListContext& c, char* open) {
   Engine& engine = c.engine;
   DynString result(engine.strings());
   char* cursor = open + 1;
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   int kind = evaluate_to_string(engine, result, cursor);
-  if (kind == kEvalNumber && engine.engine_error() == kErrorNone) engine.engine_error() = kErrorStringExpected;
-  if (engine.engine_error() != kErrorNone) {
+  if (kind == kEvalNumber && engine.error() == kErrorNone) engine.set_error(kErrorStringExpected);
+  if (engine.error() != kErrorNone) {
     engine.print_message("#%s: ", c.word);
     engine.report_error();
     r.ok = false;

@@ -91,7 +91,7 @@ void run_repeated(Engine& engine, const char* word, char* argument) {
       return;
     }
   }
-  for (long long i = 0; i < count && engine.engine_error() == 0; ++i)
+  for (long long i = 0; i < count && engine.error() == 0; ++i)
     run_instruction(engine, argument, true, false, true);
 }
 

@@ -152,7 +152,7 @@ bool read_time_of_day(Engine& engine, char*& cursor, TimeOfDay& time) {
   }
   if (text.length() == 0 || !parse_time_of_day(digits, time)) {
     engine.print_message("#at: #error: invalid time `%s'\r\n", text.c_str());
-    engine.engine_error() = kErrorOutOfRange;
+    engine.set_error(kErrorOutOfRange);
     return false;
   }
   if (*cursor != ')') {

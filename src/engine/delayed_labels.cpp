@@ -84,13 +84,13 @@ namespace {
 // The copy obeys the mem limit like every engine string; the label's own
 // text stays untouched, since the command may re-arm or delete its label.
 void run_label_command(Engine& engine, DynString& work, const std::string& command) {
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   if (!work.assign(command) || work.is_null()) {
     engine.screen_print("malloc (#in/#at)");
     return;
   }
   run_instruction(engine, work.data(), false, false, true);
-  engine.history_depth() = 0;
+  engine.set_history_depth(0);
 }
 
 }  // namespace

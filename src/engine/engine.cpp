@@ -48,14 +48,12 @@ std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
   // Copied in runs: a full buffer is interpreted before the next byte goes in.
   while (n > 0) {
-    if (screen_fill_ == kScreenBufferSize) terminal_flush();
-    std::int32_t run = std::min(n, kScreenBufferSize - screen_fill_);
-    std::memcpy(screen_buffer_.data() + screen_fill_, text, static_cast<std::size_t>(run));
-    screen_fill_ += run;
+    if (screen_buffer_.full()) terminal_flush();
+    std::int32_t run = screen_buffer_.append(text, n);
     text += run;
     n -= run;
   }
-  return screen_fill_;
+  return screen_buffer_.fill();
 }
 
 void Engine::screen_print(const char* text) {
@@ -63,31 +61,33 @@ void Engine::screen_print(const char* text) {
 }
 
 void Engine::print_message(const char* format, ...) {
-  char small[512];
   va_list args;
   va_start(args, format);
+  vprint_message(format, args);
+  va_end(args);
+}
+
+void Engine::vprint_message(const char* format, va_list args) {
+  char small[512];
+  va_list again;
+  va_copy(again, args);
   int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n < 0) return;
-  if (n < static_cast<int>(sizeof small)) {
+  if (n >= 0 && n < static_cast<int>(sizeof small)) {
     screen_write(small, n);
-    return;
+  } else if (n >= 0) {
+    std::vector<char> large(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(large.data(), large.size(), format, again);
+    screen_write(large.data(), n);
   }
-  std::vector<char> large(static_cast<std::size_t>(n) + 1);
-  va_start(args, format);
-  std::vsnprintf(large.data(), large.size(), format, args);
-  va_end(args);
-  screen_write(large.data(), n);
+  va_end(again);
 }
 
 void Engine::terminal_flush(bool keep_cursor) {
-  int fill = screen_fill_;
-  if (fill == 0) return;
+  if (screen_buffer_.fill() == 0) return;
   // Interpreting may write answers that come back into the buffer (and may
   // flush again): the terminal reads a copy, and the buffer is empty for them.
-  std::array<unsigned char, kScreenBufferSize> flushing;
-  std::memcpy(flushing.data(), screen_buffer_.data(), static_cast<std::size_t>(fill));
-  screen_fill_ = 0;
+  std::array<unsigned char, ScreenBuffer::kSize> flushing;
+  int fill = screen_buffer_.take(flushing);
   if (screen_sink_) screen_sink_->terminal_flush(flushing.data(), static_cast<std::size_t>(fill));
   if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
 }
@@ -110,40 +110,27 @@ void Engine::set_show_buffer(std::string line) {
 std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   if (n == 0) return -1;
   while (n > 0) {
-    if (received_fill_ == kReceiveBufferSize) flush_received(false);
-    std::int32_t run = std::min(n, kReceiveBufferSize - received_fill_);
-    std::memcpy(received_.data() + received_fill_, bytes, static_cast<std::size_t>(run));
-    received_fill_ += run;
+    if (received_.full()) flush_received(false);
+    std::int32_t run = received_.append(bytes, n);
     bytes += run;
     n -= run;
   }
-  return received_fill_;
+  return received_.fill();
 }
 
 void Engine::flush_received(bool force) {
   if (force) {
-    unsigned char last = received_fill_ > 0 ? static_cast<unsigned char>(received_[received_fill_ - 1]) : 0;
+    auto last = static_cast<unsigned char>(received_.last());
     // A long block that stops inside a word keeps its unfinished line for the next block.
-    if (received_fill_ >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
+    if (received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
       force = false;
     else
       hide_input_line();
   }
-  if (received_fill_ > 0) {
-    int length = received_fill_;
-    if (!force) {
-      for (int i = received_fill_ - 1; i >= 0; --i)
-        if (received_[i] == '\n') {
-          length = i + 1;
-          break;
-        }
-    }
-    received_[received_fill_] = 0;
-    process_server_text(*this, received_.data(), length);
-    held_byte_ = static_cast<unsigned char>(received_[length]);
-    int rest = received_fill_ - length;
-    std::memmove(received_.data(), received_.data() + length, static_cast<std::size_t>(rest));
-    received_fill_ = rest;
+  if (received_.fill() > 0) {
+    int length = force ? received_.fill() : received_.complete_lines();
+    process_server_text(*this, received_.text(), length);
+    received_.consume(length);
   }
   if (force) {
     show_prompt(*this);
@@ -153,7 +140,7 @@ void Engine::flush_received(bool force) {
 
 // --- Errors ------------------------------------------------------------------------------
 
-void Engine::report_error() { screen_write(format_error_report(engine_error())); }
+void Engine::report_error() { screen_write(format_error_report(error())); }
 
 void Engine::report_command_error(const char* command) {
   print_message("#%s: ", command);
@@ -161,7 +148,7 @@ void Engine::report_command_error(const char* command) {
 }
 
 void Engine::fail_command(const char* command, int error) {
-  engine_error() = error;
+  set_error(error);
   report_command_error(command);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "defs/variables.h"
 #include "engine/command_table.h"
 #include "engine/control_state.h"
+#include "engine/data_paths.h"
 #include "engine/delayed_labels.h"
 #include "engine/engine_hooks.h"
 #include "engine/options.h"
@@ -55,8 +57,8 @@ class InputLineHooks {
 
 class Engine final : public EvalHost {
  public:
-  static constexpr int kScreenBufferSize = 2048;
-  static constexpr int kReceiveBufferSize = 2048;
+  static constexpr int kScreenBufferSize = ScreenBuffer::kSize;
+  static constexpr int kReceiveBufferSize = ReceiveBuffer::kSize;
   static constexpr int kInitCommandMax = 4095;
 
   Engine(Platform& platform, const SessionConfig& config);
@@ -90,19 +92,23 @@ class Engine final : public EvalHost {
   void screen_print(const char* text) override;
   // printf-style message through screen_write; never cut, however long.
   void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+  void vprint_message(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
-  int screen_fill() const { return screen_fill_; }
+  int screen_fill() const { return screen_buffer_.fill(); }
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
   void flush_received(bool force);
-  unsigned char held_byte() const { return held_byte_; }
-  int received_fill() const { return received_fill_; }
+  unsigned char held_byte() const { return received_.held_byte(); }
+  int received_fill() const { return received_.fill(); }
 
   // --- Errors ----------------------------------------------------------------------
-  int& engine_error() { return strings_.engine_error; }
+  // The pending error code (kErrorNone when there is none); allocation
+  // failures of the engine's strings set it too.
+  int error() const { return strings_.engine_error; }
+  void set_error(int code) { strings_.engine_error = code; }
   void report_error() override;
   // "#<command>: " and the pending error's line, as commands report failures.
   void report_command_error(const char* command) override;
@@ -125,16 +131,26 @@ class Engine final : public EvalHost {
   char separator() const override { return separator_; }
   void set_separator(char c) { separator_ = c; }
   WordDelimiters& delimiters() { return delimiters_; }
-  std::int32_t& lines() { return lines_; }
-  std::int32_t& mem() { return strings_.mem; }
-  std::int32_t& timer_base() { return timer_base_; }
+  // "#setvar lines", "mem" (0: no limit) and "timer".
+  std::int32_t lines() const { return lines_; }
+  void set_lines(std::int32_t lines) { lines_ = lines; }
+  std::int32_t mem() const { return strings_.mem; }
+  void set_mem(std::int32_t limit) { strings_.mem = limit; }
+  std::int32_t timer_base() const { return timer_base_; }
+  void set_timer_base(std::int32_t base) { timer_base_ = base; }
   int terminal_width() const { return terminal_width_; }
   void set_terminal_width(int columns) { terminal_width_ = columns; }
-  std::string& init_command() { return init_command_; }
-  int& prompt_status() { return prompt_status_; }
-  int& history_depth() { return history_depth_; }
+  const std::string& init_command() const { return init_command_; }
+  void set_init_command(std::string command) { init_command_ = std::move(command); }
+  // 1 from a typed line until the next prompt is shown.
+  int prompt_status() const { return prompt_status_; }
+  void set_prompt_status(int status) { prompt_status_ = status; }
+  // How deep "#history" runs are nested.
+  int history_depth() const { return history_depth_; }
+  void set_history_depth(int depth) { history_depth_ = depth; }
   // While a definitions file is being read.
-  bool& loading_definitions() { return loading_definitions_; }
+  bool loading_definitions() const { return loading_definitions_; }
+  void set_loading_definitions(bool loading) { loading_definitions_ = loading; }
   // The show forms prepare a command line here and offer it for editing.
   void set_show_buffer(std::string line);
   const std::string& show_buffer() const { return show_buffer_; }
@@ -146,7 +162,8 @@ class Engine final : public EvalHost {
   Actions& actions() { return actions_; }
   Markers& markers() override { return markers_; }
   ServerText& server_text() { return server_text_; }
-  std::int32_t& nice_value() { return nice_value_; }
+  std::int32_t nice_value() const { return nice_value_; }
+  void set_nice_value(std::int32_t nice) { nice_value_ = nice; }
   // "#quote" and the "#cpu" start values.
   ControlState& control() { return control_; }
   // "#in" and "#at" labels; the front end's tick fires them (fire_due_labels).
@@ -196,11 +213,8 @@ class Engine final : public EvalHost {
   int history_depth_ = 0;
   bool loading_definitions_ = false;
 
-  std::array<unsigned char, kScreenBufferSize> screen_buffer_{};
-  int screen_fill_ = 0;
-  std::array<char, kReceiveBufferSize + 1> received_{};
-  int received_fill_ = 0;
-  unsigned char held_byte_ = 0;
+  ScreenBuffer screen_buffer_;
+  ReceiveBuffer received_;
 
   Parser parser_;
   Aliases aliases_;

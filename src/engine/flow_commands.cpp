@@ -18,7 +18,7 @@ namespace {
 // A loop body runs at most this many times before the loop gives up.
 constexpr int kLoopLimit = 10000;
 
-bool error_set(Engine& engine) { return engine.engine_error() != kErrorNone; }
+bool error_set(Engine& engine) { return engine.error() != kErrorNone; }
 
 // Skips spaces and reads "(expr)" as a number; false after "#command: " and
 // the error report. The cursor ends past ")" and one following space.
@@ -39,7 +39,7 @@ bool read_condition(Engine& engine, char*& cursor, const char* command, std::int
 // Loops give their bodies fresh parameters; after errors 3 and 4 the frames
 // have already been reset.
 void close_loop_frame(Engine& engine) {
-  int e = engine.engine_error();
+  int e = engine.error();
   if (e != kErrorStackOverflow && e != kErrorStackUnderflow) pop_param_frame(engine);
 }
 
@@ -57,18 +57,18 @@ bool run_for_pass(Engine& engine, char* check) {
   int kind = evaluate_to_number(engine, value, cursor);
   if (kind == 0) return false;
   if (*cursor != separator) {
-    engine.engine_error() = kErrorMissingSeparator;
+    engine.set_error(kErrorMissingSeparator);
     return false;
   }
   if (kind != 1) {
-    engine.engine_error() = kErrorNumericExpected;
+    engine.set_error(kErrorNumericExpected);
     return false;
   }
   if (value == 0) return false;
   char* loop_part = cursor + 1;
   char* close = find_unquoted_separator(loop_part, ')');
   if (!*close) {
-    engine.engine_error() = kErrorMissingRightParen;
+    engine.set_error(kErrorMissingRightParen);
     return false;
   }
   char* body = close + 1;
@@ -87,13 +87,13 @@ void run_for_loop(Engine& engine, char* header) {
     if (error_set(engine)) return;
   }
   if (*cursor != separator) {
-    engine.engine_error() = kErrorMissingSeparator;
+    engine.set_error(kErrorMissingSeparator);
     return;
   }
   char* check = cursor + 1;
   for (int run = 0; run < kLoopLimit; ++run)
     if (!run_for_pass(engine, check)) return;
-  engine.engine_error() = kErrorInfiniteLoop;
+  engine.set_error(kErrorInfiniteLoop);
 }
 
 // One pass of "#while"; false when the loop ends.
@@ -103,11 +103,11 @@ bool run_while_pass(Engine& engine, char* condition) {
   int kind = evaluate_to_number(engine, value, cursor);
   if (kind == 0) return false;
   if (*cursor != ')') {
-    engine.engine_error() = kErrorMissingRightParen;
+    engine.set_error(kErrorMissingRightParen);
     return false;
   }
   if (kind != 1) {
-    engine.engine_error() = kErrorNumericExpected;
+    engine.set_error(kErrorNumericExpected);
     return false;
   }
   if (value == 0) return false;
@@ -120,7 +120,7 @@ bool run_while_pass(Engine& engine, char* condition) {
 void run_while_loop(Engine& engine, char* condition) {
   for (int run = 0; run < kLoopLimit; ++run)
     if (!run_while_pass(engine, condition)) return;
-  engine.engine_error() = kErrorInfiniteLoop;
+  engine.set_error(kErrorInfiniteLoop);
 }
 
 // The value of the leading decimal digits, at most the largest int32.
@@ -156,7 +156,7 @@ void command_do(Engine& engine, char* argument) {
     engine.print_message("#do: bogus repeat count `%ld'\r\n", static_cast<long>(count));
     return;
   }
-  if (engine.engine_error() == kErrorUserBreak) return;
+  if (engine.error() == kErrorUserBreak) return;
   for (std::int32_t i = 0; i < count && !error_set(engine); ++i) run_instruction(engine, cursor, true, false, true);
 }
 
@@ -185,22 +185,21 @@ void command_while(Engine& engine, char* argument) {
 }
 
 void command_nice(Engine& engine, char* argument) {
-  std::int32_t& nice = engine.nice_value();
-  std::int32_t kept = nice;
+  std::int32_t kept = engine.nice_value();
   char* cursor = skip_space_chars(argument);
   if (!*cursor) {
-    engine.print_message("#nice: %d\r\n", nice);
+    engine.print_message("#nice: %d\r\n", kept);
     return;
   }
   if (*cursor >= '0' && *cursor <= '9') {
-    nice = leading_number(cursor);
+    engine.set_nice_value(leading_number(cursor));
   } else if (*cursor == '(') {
     std::int32_t value = 0;
     if (!evaluate_number_in_parens(engine, cursor, value)) {
       engine.report_command_error("nice");
       return;
     }
-    nice = value < 0 ? 0 : value;
+    engine.set_nice_value(value < 0 ? 0 : value);
   } else {
     ++cursor;  // neither a number nor an expression: the rest runs as it is
   }
@@ -208,7 +207,7 @@ void command_nice(Engine& engine, char* argument) {
   if (!*cursor) return;
   run_instruction(engine, cursor, false, false, true);
   // Given with a command, the value applies to that command only.
-  engine.nice_value() = kept;
+  engine.set_nice_value(kept);
 }
 
 }  // namespace zelbar

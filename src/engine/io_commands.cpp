@@ -26,7 +26,7 @@ namespace {
 bool open_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
   if (source.open(argument.mode, argument.text)) return true;
   engine.print_message("#%s: #error opening `%s'\r\n", command, argument.text);
-  engine.engine_error() = kErrorSyntax;
+  engine.set_error(kErrorSyntax);
   return false;
 }
 
@@ -98,7 +98,7 @@ void command_exe(Engine& engine, char* argument) {
   source.read_lines(text.start, text.end, [&](std::string_view read) {
     std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
     run_line(engine, line.data(), false);
-    return engine.engine_error() == kErrorNone;
+    return engine.error() == kErrorNone;
   });
 }
 
@@ -119,7 +119,7 @@ void command_emulate(Engine& engine, char* argument) {
   source.read_lines(text.start, text.end, [&](std::string_view read) {
     std::string line(read);
     process_server_text(engine, line.data(), static_cast<int>(line.size()));
-    return engine.engine_error() == kErrorNone;
+    return engine.error() == kErrorNone;
   });
 }
 
@@ -157,7 +157,7 @@ void command_write(Engine& engine, char* argument) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (!file) {
     engine.print_message("#write: #error opening `%s'\r\n", name.c_str());
-    engine.engine_error() = kErrorSyntax;
+    engine.set_error(kErrorSyntax);
     return;
   }
   std::fwrite(text.c_str(), 1, static_cast<std::size_t>(text.length()), file);
@@ -167,7 +167,7 @@ void command_write(Engine& engine, char* argument) {
   // A full disk must not pass for a written file.
   if (!written) {
     engine.print_message("#write: #error writing `%s'\r\n", name.c_str());
-    engine.engine_error() = kErrorSyntax;
+    engine.set_error(kErrorSyntax);
   }
 }
 

@@ -105,13 +105,13 @@ void command_mark(Engine& engine, char* argument) {
   std::string pattern = read_pattern(std::string_view(argument, static_cast<std::size_t>(eq - argument)), anchored);
   if (has_adjacent_wildcards(pattern)) {
     engine.screen_print("#error: two wildcards (& or $) may not be next to eachother\r\n");
-    engine.engine_error() = kErrorSyntax;
+    engine.set_error(kErrorSyntax);
     return;
   }
   std::int32_t attribute = parse_attribute(attribute_text);
   if (attribute == kAttributeInvalid) {
     engine.screen_print("#invalid attribute syntax.\r\n");
-    engine.engine_error() = kErrorSyntax;
+    engine.set_error(kErrorSyntax);
     if (engine.option(kOptionInfo)) engine.screen_write(attribute_syntax_help_text());
     return;
   }

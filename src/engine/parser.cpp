@@ -62,7 +62,7 @@ char* find_nested_if(char* p) {
 }
 
 bool error_pending(Engine& engine) {
-  int e = engine.engine_error();
+  int e = engine.error();
   return e != kErrorNone && e != kErrorUserBreak;
 }
 
@@ -95,7 +95,7 @@ void send_instruction(Engine& engine, const char* text, bool silent) {
   if (!silent && engine.option(kOptionEcho)) engine.print_message("[%s]\r\n", text);
   engine.connection().send(text, static_cast<int>(std::strlen(text)));
   engine.connection().send("\n", 1);
-  engine.prompt_status() = 0;
+  engine.set_prompt_status(0);
 }
 
 namespace {
@@ -103,7 +103,7 @@ namespace {
 void run_braces_block(Engine& engine, char* open, bool silent) {
   char* close = find_unquoted_separator(open + 1, '}');
   if (!*close) {
-    engine.engine_error() = kErrorMissingRightParen;
+    engine.set_error(kErrorMissingRightParen);
     engine.report_error();
     return;
   }
@@ -114,11 +114,11 @@ void run_braces_block(Engine& engine, char* open, bool silent) {
 
 void run_alias(Engine& engine, const std::string& body, char* arguments) {
   push_param_frame(engine);
-  if (engine.engine_error() != kErrorNone) return;
+  if (engine.error() != kErrorNone) return;
   set_params_from_words(engine, arguments);
   std::string text = body;
   run_instruction(engine, text.data(), false, true, true);
-  int e = engine.engine_error();
+  int e = engine.error();
   if (e != kErrorStackOverflow && e != kErrorStackUnderflow) pop_param_frame(engine);
 }
 
@@ -170,7 +170,7 @@ void run_prepared(Engine& engine, Parser::Lease& work, char* cur, bool silent, b
 }  // namespace
 
 char* run_instruction(Engine& engine, char* text, bool silent, bool expand_params, bool expand_vars) {
-  if (engine.engine_error() != kErrorNone) return nullptr;
+  if (engine.error() != kErrorNone) return nullptr;
   char* end = find_instruction_end(engine, text);
   if (end == nullptr || end == text) return end;
 
@@ -222,14 +222,14 @@ char* run_instruction(Engine& engine, char* text, bool silent, bool expand_param
 
 void run_line(Engine& engine, char* text, bool silent) {
   char* p = text;
-  while (p && *p && engine.engine_error() == kErrorNone) p = run_instruction(engine, p, silent, false, false);
+  while (p && *p && engine.error() == kErrorNone) p = run_instruction(engine, p, silent, false, false);
 }
 
 void run_typed_line(Engine& engine, char* text, std::string_view as_typed) {
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   engine.hooks().record_typed_line(text);
   if (!send_verbatim_typed_line(engine, as_typed)) run_line(engine, text, true);
-  engine.history_depth() = 0;
+  engine.set_history_depth(0);
 }
 
 }  // namespace zelbar

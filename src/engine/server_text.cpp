@@ -21,12 +21,12 @@ namespace {
 
 void reset_line_state(Engine& engine) {
   engine.server_text().isprompt_length() = 0;
-  engine.prompt_status() = 0;
+  engine.set_prompt_status(0);
   prompt_variable(engine).clear();
 }
 
 void drop_prompt(Engine& engine) {
-  engine.prompt_status() = 0;
+  engine.set_prompt_status(0);
   prompt_variable(engine).clear();
   engine.screen_print("malloc(prompt)");
 }
@@ -76,7 +76,7 @@ void process_server_text(Engine& engine, char* text, int n) {
 std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining) {
   // A line starts clean: an error left over from a typed line must not
   // stop this line's action.
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   char* lf = static_cast<char*>(std::memchr(text, '\n', static_cast<std::size_t>(remaining)));
   std::int32_t length = lf ? static_cast<std::int32_t>(lf - text) : remaining;
   std::int32_t used = lf ? length + 1 : remaining;
@@ -90,7 +90,7 @@ std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining
     used = process_unfinished_line(engine, text, length, used);
   else
     process_complete_line(engine, text, length);
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   if (cr_end) text[length] = '\r';
   if (lf) *lf = '\n';
   return used;
@@ -103,7 +103,7 @@ std::int32_t try_prompt(Engine& engine, char* line, std::int32_t length) {
   if (matched && isprompt != 0) {
     if (isprompt > 0 && isprompt <= length) {
       length = isprompt;
-      engine.prompt_status() = 1;
+      engine.set_prompt_status(1);
     }
     return length;
   }
@@ -111,7 +111,7 @@ std::int32_t try_prompt(Engine& engine, char* line, std::int32_t length) {
     drop_prompt(engine);
     return 0;
   }
-  engine.prompt_status() = 1;
+  engine.set_prompt_status(1);
   return length;
 }
 
@@ -120,41 +120,41 @@ bool run_first_action(Engine& engine, ActionList& list, bool prompts, const char
   ActionNode* node = list.first_match(engine, text, length, offsets);
   if (!node) return false;
   push_param_frame(engine);
-  if (engine.engine_error() != kErrorNone) return false;
-  engine.engine_error() = kErrorNone;
+  if (engine.error() != kErrorNone) return false;
+  engine.set_error(kErrorNone);
   set_params_from_match(engine, text, offsets.first.data(), offsets.last.data());
-  if (engine.engine_error() != kErrorNone) {
+  if (engine.error() != kErrorNone) {
     // The level opened for this call is closed again, or every such
     // failure would leave one more level open.
-    int error = engine.engine_error();
+    int error = engine.error();
     pop_param_frame(engine);
-    engine.engine_error() = error;
+    engine.set_error(error);
     return false;
   }
   if (prompts) prompt_variable(engine).assign(text, length);
   // The body may redefine or delete its own action: run a copy.
   std::string body = node->command;
   run_instruction(engine, body.data(), false, true, true);
-  engine.history_depth() = 0;
-  int error = engine.engine_error();
+  engine.set_history_depth(0);
+  int error = engine.error();
   if (error != kErrorStackOverflow && error != kErrorStackUnderflow) pop_param_frame(engine);
-  return engine.engine_error() == kErrorNone;
+  return engine.error() == kErrorNone;
 }
 
 void show_prompt(Engine& engine) {
   DynString& prompt = prompt_variable(engine);
   if (prompt.length() > 0 && engine.prompt_status() == 1) {
-    int kept_error = engine.engine_error();
-    engine.engine_error() = kErrorNone;
+    int kept_error = engine.error();
+    engine.set_error(kErrorNone);
     DynString& display = engine.server_text().display();
     if (!apply_markers(engine, display, prompt.c_str(), prompt.length())) {
       drop_prompt(engine);
       return;
     }
     engine.screen_write(display.c_str(), display.length());
-    engine.engine_error() = kept_error;
+    engine.set_error(kept_error);
   }
-  engine.prompt_status() = 0;
+  engine.set_prompt_status(0);
 }
 
 namespace {

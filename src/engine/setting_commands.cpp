@@ -101,19 +101,18 @@ void command_hilite(Engine& engine, char* argument) {
 
 void command_init(Engine& engine, char* argument) {
   char* text = skip_space_chars(argument);
-  std::string& init = engine.init_command();
   if (*text != '=') {
-    engine.set_show_buffer("#init =" + init);
+    engine.set_show_buffer("#init =" + engine.init_command());
     return;
   }
   std::string_view command = text + 1;
   if (command.empty()) {
-    init.clear();
+    engine.set_init_command({});
     if (engine.option(kOptionInfo)) engine.screen_print("#init cleared.\r\n");
     return;
   }
-  init = command.substr(0, Engine::kInitCommandMax);
-  if (engine.option(kOptionInfo)) engine.print_message("#init: %s\r\n", init.c_str());
+  engine.set_init_command(std::string(command.substr(0, Engine::kInitCommandMax)));
+  if (engine.option(kOptionInfo)) engine.print_message("#init: %s\r\n", engine.init_command().c_str());
 }
 
 void command_time(Engine& engine, char*) {

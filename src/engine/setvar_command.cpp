@@ -59,14 +59,14 @@ void show_limit(Engine& engine, Limit limit) {
 void set_limit(Engine& engine, Limit limit, std::int32_t v) {
   switch (limit) {
     case Limit::Timer:
-      engine.timer_base() = engine.engine_now() - v;
+      engine.set_timer_base(engine.engine_now() - v);
       break;
     case Limit::Lines:
-      if (v > 0) engine.lines() = v;
+      if (v > 0) engine.set_lines(v);
       if (engine.option(kOptionInfo)) engine.print_message("#setvar: lines=%d\r\n", engine.lines());
       break;
     case Limit::Mem:
-      if (v == 0 || v >= 99) engine.mem() = v;
+      if (v == 0 || v >= 99) engine.set_mem(v);
       if (engine.option(kOptionInfo))
         engine.print_message("#setvar: mem=%d%s\r\n", engine.mem(), engine.mem() == 0 ? " (unlimited)" : "");
       break;

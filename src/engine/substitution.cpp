@@ -42,7 +42,7 @@ bool append_text(DynString& target, const DynString* text) {
 bool size_for(Engine& engine, DynString& target, const char* text) {
   std::int32_t length = static_cast<std::int32_t>(std::strlen(text));
   if (!target.set_length(length)) {
-    int e = engine.engine_error();
+    int e = engine.error();
     if (e != kErrorNone && e != kErrorUserBreak) return false;
   }
   target.truncate(0);
@@ -130,7 +130,7 @@ class VarSubstitution {
     cursor = skip_space_chars(cursor);
     if (*cursor != '}') {
       engine_.screen_print("#{}: ");
-      engine_.engine_error() = kErrorMissingRightParen;
+      engine_.set_error(kErrorMissingRightParen);
       return nullptr;
     }
     if (!append_text(target_, &value)) return nullptr;
@@ -148,7 +148,7 @@ class VarSubstitution {
 void push_param_frame(Engine& engine) {
   Variables& variables = engine.variables();
   if (variables.frame_depth() >= Variables::kMaxFrameDepth) {
-    engine.engine_error() = kErrorStackOverflow;
+    engine.set_error(kErrorStackOverflow);
     engine.report_error();
     variables.reset_frames();
     return;
@@ -159,7 +159,7 @@ void push_param_frame(Engine& engine) {
 void pop_param_frame(Engine& engine) {
   Variables& variables = engine.variables();
   if (variables.frame_depth() <= 0) {
-    engine.engine_error() = kErrorStackUnderflow;
+    engine.set_error(kErrorStackUnderflow);
     engine.report_error();
     variables.reset_frames();
     return;

@@ -30,14 +30,14 @@ struct VariableRef {
 };
 
 bool fail(Engine& engine, int code) {
-  engine.engine_error() = code;
+  engine.set_error(code);
   engine.report_error();
   return false;
 }
 
 // Errors of an evaluated variable part follow "#var: ".
 bool fail_evaluation(Engine& engine, int code) {
-  if (code != kErrorNone) engine.engine_error() = code;
+  if (code != kErrorNone) engine.set_error(code);
   engine.screen_print("#var: ");
   engine.report_error();
   return false;
@@ -132,7 +132,7 @@ bool read_source(Engine& engine, const TextArgument& argument, std::string& text
   TextSource source;
   if (!source.open(argument.mode, argument.text)) {
     engine.print_message("#var: #error opening `%s'\r\n", argument.text);
-    engine.engine_error() = kErrorSyntax;
+    engine.set_error(kErrorSyntax);
     return false;
   }
   source.read_lines(argument.start, argument.end, [&](std::string_view line) {

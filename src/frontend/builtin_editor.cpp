@@ -5,42 +5,14 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "frontend/code_pages.h"
+#include "frontend/display_text.h"
 
 namespace zelbar {
-
-QString display_text_of(const std::string& bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (unsigned char b : bytes) text += QChar(windows1252_to_unicode(b));
-  return text;
-}
-
-std::string bytes_of_display_text(const QString& text) {
-  static const std::array<std::pair<char16_t, unsigned char>, 256> table = [] {
-    std::array<std::pair<char16_t, unsigned char>, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = {windows1252_to_unicode(static_cast<unsigned char>(b)), static_cast<unsigned char>(b)};
-    return t;
-  }();
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (QChar ch : text) {
-    unsigned char byte = '?';  // a character the server's character set cannot carry
-    for (const auto& [unicode, b] : table)
-      if (unicode == ch.unicode()) {
-        byte = b;
-        break;
-      }
-    bytes += static_cast<char>(byte);
-  }
-  return bytes;
-}
 
 EditorWindow::EditorWindow(bool view, const std::string& title, std::string path)
     : path_(std::move(path)), view_(view) {

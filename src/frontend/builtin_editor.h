@@ -60,8 +60,4 @@ class BuiltinEditor : public EditorLauncher {
   ProgramId next_id_ = 1;
 };
 
-// Bytes and the text the editor shows, through the display character set.
-QString display_text_of(const std::string& bytes);
-std::string bytes_of_display_text(const QString& text);
-
 }  // namespace zelbar

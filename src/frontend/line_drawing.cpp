@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "frontend/code_pages.h"
+#include "charset/cp437.h"
+#include "charset/windows1252.h"
 
 namespace zelbar {
 
@@ -33,6 +34,14 @@ constexpr std::array<LookAlike, 43> kCp437LookAlikes{{
     {0xFE, 0x70},
 }};
 
+// DEC special graphics 0x60-0x7E as the X Window encoding places them;
+// index = byte - 1.
+constexpr std::array<char16_t, 31> kXWindowsGraphics{
+    0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1,
+    0x2424, 0x240B, 0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA,
+    0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C, 0x2524, 0x2534, 0x252C,
+    0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7};
+
 constexpr bool in_line_drawing_range(unsigned char byte) { return byte >= 0x60 && byte <= 0x7E; }
 
 // Latin-1 0xA0-0xFF to code page 437, built from the code page's own table.
@@ -58,6 +67,11 @@ unsigned char line_drawing_oem(unsigned char byte) {
 
 unsigned char line_drawing_ascii(unsigned char byte) {
   return in_line_drawing_range(byte) ? kAsciiLineDrawing[byte - 0x60] : byte;
+}
+
+char16_t x_windows_graphics_to_unicode(unsigned char byte) {
+  if (byte >= 0x01 && byte <= 0x1F) return kXWindowsGraphics[byte - 1];
+  return windows1252_to_unicode(byte);
 }
 
 unsigned char windows1252_to_cp437(unsigned char byte) {

@@ -1,6 +1,6 @@
 // The four ways of showing DEC line-drawing characters (the FontVTMode
-// setting), and the Windows-1252 to code page 437 conversion of the
-// OEM-only mode.
+// setting), the glyphs of a font with the X Window encoding, and the
+// Windows-1252 to code page 437 conversion of the OEM-only mode.
 #pragma once
 
 namespace zelbar {
@@ -16,6 +16,10 @@ enum LineDrawingMode : int {
 unsigned char line_drawing_x_windows(unsigned char byte);
 unsigned char line_drawing_oem(unsigned char byte);
 unsigned char line_drawing_ascii(unsigned char byte);
+
+// What a byte shows in a font with the X Window encoding: 0x01-0x1F hold the
+// DEC special graphics glyphs of 0x60-0x7E, other bytes are Windows-1252.
+char16_t x_windows_graphics_to_unicode(unsigned char byte);
 
 // Bytes 0xA0-0xFF to code page 437: the character itself where code page
 // 437 has it, else a look-alike; other bytes unchanged.

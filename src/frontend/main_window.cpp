@@ -14,8 +14,8 @@
 #include <QStyleHints>
 #include <cmath>
 
-#include "frontend/code_pages.h"
 #include "frontend/colour_table.h"
+#include "frontend/display_text.h"
 #include "input/user_input.h"
 #include "frontend/qt_platform.h"
 #include "terminal/char_translation.h"
@@ -23,31 +23,6 @@
 namespace zelbar {
 
 namespace {
-
-QString latin_text(std::string_view text) {
-  QString result;
-  result.reserve(static_cast<qsizetype>(text.size()));
-  for (char c : text) result += QChar(windows1252_to_unicode(static_cast<unsigned char>(c)));
-  return result;
-}
-
-// Unicode back to Windows-1252; characters the set lacks become '?'.
-std::string windows1252_bytes(const QString& text) {
-  std::string bytes;
-  for (QChar c : text) {
-    char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      bytes += static_cast<char>(u);
-      continue;
-    }
-    char found = '?';
-    for (int b = 0x80; b < 0xA0; ++b) {
-      if (windows1252_to_unicode(static_cast<unsigned char>(b)) == u) found = static_cast<char>(b);
-    }
-    bytes += found;
-  }
-  return bytes;
-}
 
 KeyTranslations key_translations(const SessionConfig& config) {
   return {&outgoing_translation(config), &kCyrillicKeys};
@@ -259,7 +234,7 @@ void MainWindow::set_icon_title(std::string_view text) {
 // Minimised, the icon title shows unless WinNameAlways keeps the window title.
 void MainWindow::show_title() {
   bool icon = isMinimized() && !session_->config().WinNameAlways;
-  setWindowTitle(latin_text(icon ? icon_title_ : window_title_));
+  setWindowTitle(display_text_of(icon ? icon_title_ : window_title_));
 }
 
 void MainWindow::set_palette_entry(int index, int red, int green, int blue) {
@@ -279,7 +254,7 @@ void MainWindow::write_clipboard(std::string_view text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     plain += text[i];
   }
-  QString qtext = latin_text(plain);
+  QString qtext = display_text_of(plain);
   clipboard_owned_ = true;
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(qtext, QClipboard::Clipboard);
@@ -290,7 +265,7 @@ void MainWindow::write_clipboard(std::string_view text) {
 std::optional<std::string> MainWindow::read_clipboard() {
   QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
   if (text.isNull()) return std::nullopt;
-  std::string bytes = windows1252_bytes(text), result;
+  std::string bytes = bytes_of_display_text(text), result;
   result.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) result += '\r';
@@ -424,7 +399,7 @@ void MainWindow::toggle_app_keypad() {
 }
 
 void MainWindow::inputMethodEvent(QInputMethodEvent* event) {
-  std::string bytes = windows1252_bytes(event->commitString());
+  std::string bytes = bytes_of_display_text(event->commitString());
   for (char& c : bytes) c = static_cast<char>(translate_outgoing(session_->config(), static_cast<unsigned char>(c)));
   if (!bytes.empty()) session_->discipline_input(bytes);
   event->accept();

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
-#include "frontend/code_pages.h"
+#include "charset/windows1252.h"
 
 namespace zelbar {
 
@@ -79,19 +79,8 @@ void identify_key(int key, bool keypad, KeyEvent& out) {
 // Characters in Windows-1252; those the set lacks cannot be typed.
 std::string windows1252_text(const QString& text) {
   std::string bytes;
-  for (QChar c : text) {
-    char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      bytes += static_cast<char>(u);
-      continue;
-    }
-    for (int b = 0x80; b < 0xA0; ++b) {
-      if (windows1252_to_unicode(static_cast<unsigned char>(b)) == u) {
-        bytes += static_cast<char>(b);
-        break;
-      }
-    }
-  }
+  for (QChar unit : text)
+    if (std::optional<unsigned char> byte = windows1252_from_unicode(unit.unicode())) bytes += static_cast<char>(*byte);
   return bytes;
 }
 

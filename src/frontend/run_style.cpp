@@ -1,6 +1,7 @@
 #include "frontend/run_style.h"
 
-#include "frontend/code_pages.h"
+#include "charset/cp437.h"
+#include "charset/windows1252.h"
 #include "frontend/colour_table.h"
 #include "frontend/line_drawing.h"
 

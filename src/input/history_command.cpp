@@ -40,7 +40,7 @@ bool history_argument(UserInput& input, char* text, std::int32_t& n) {
   char* cursor = text + 1;
   if (evaluate_to_number(engine, n, cursor) == 1) return true;
   engine.screen_print("#history: \r\n");
-  engine.engine_error() = kErrorNumericExpected;
+  engine.set_error(kErrorNumericExpected);
   engine.report_error();
   return false;
 }
@@ -51,11 +51,11 @@ void command_history(UserInput& input, char* argument) {
   Engine& engine = input.engine();
   char* text = skip_space_chars(argument);
   if (engine.history_depth() >= kHistoryDepthLimit) {
-    engine.engine_error() = kErrorHistoryTooDeep;
+    engine.set_error(kErrorHistoryTooDeep);
     engine.report_error();
     return;
   }
-  ++engine.history_depth();
+  engine.set_history_depth(engine.history_depth() + 1);
   std::int32_t n = 0;
   if (!history_argument(input, text, n)) return;
   if (n < 1)

@@ -51,10 +51,10 @@ void run_bound_command(UserInput& input, std::string_view command) {
   } else if (!engine.option(kOptionCompact)) {
     engine.screen_write("\r\n", 2);
   }
-  engine.engine_error() = kErrorNone;
+  engine.set_error(kErrorNone);
   std::string copy(command);
   run_instruction(engine, copy.data(), true, false, true);
-  engine.history_depth() = 0;
+  engine.set_history_depth(0);
 }
 
 void enter_line(UserInput& input) {
@@ -64,7 +64,7 @@ void enter_line(UserInput& input) {
   const auto& newest = history.slot(history.slot_before_next(1));
   if (!newest || (line.length() >= 2 && *newest != line.text())) history_store(input, line.text());
   history.set_browse(history.next());
-  engine.history_depth() = 0;
+  engine.set_history_depth(0);
   line.hide();
   line.clear();
 }

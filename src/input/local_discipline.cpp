@@ -264,7 +264,7 @@ void LocalDiscipline::submit_line() {
   // The line is gone from the input line before it runs: what the commands
   // do to the input line (a show form offers a new one) is not undone.
   line_.clear();
-  engine_.prompt_status() = 1;
+  engine_.set_prompt_status(1);
   engine_.screen_write("\r\n", 2);
   input_.begin_typed_line();
   run_typed_line(engine_, text.data(), as_typed);

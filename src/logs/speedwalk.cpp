@@ -49,7 +49,7 @@ bool try_speedwalk(Logs& logs, const char* word, bool silent, bool map_only) {
   Automap& map = logs.automap();
   for (const char* p = word; *p;) {
     if (!quiet) {
-      engine.prompt_status() = 1;
+      engine.set_prompt_status(1);
       engine.screen_print("[");
     }
     std::int32_t count = 1;
@@ -78,7 +78,7 @@ void map_retrace(Logs& logs, std::int32_t count, bool walk) {
   std::int64_t steps = count <= 0 ? Automap::kMaxSteps : count;
   bool echo = walk && engine.option(kOptionEcho);
   if (echo) {
-    engine.prompt_status() = 1;
+    engine.set_prompt_status(1);
     engine.screen_print("[");
   }
   for (; steps > 0 && !map.empty(); --steps) {

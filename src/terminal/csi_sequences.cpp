@@ -6,6 +6,7 @@
 #include <string>
 
 #include "terminal/cell_runs.h"
+#include "terminal/sequence_names.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -13,187 +14,168 @@ namespace zelbar {
 namespace {
 
 constexpr char kTerminalParameters[] = "\x1b[2;1;1;112;112;1;0x";
+constexpr char kStatusOk[] = "\x1b[0n";
 
 }  // namespace
 
-void Terminal::start_csi() {
-  state_ = ParserState::CSI_PARAMS;
-  params_[0] = 0;
-  param_count_ = 1;
-  intermediate_ = 0;
-}
-
-void Terminal::csi_byte(unsigned char b) {
-  if (b >= '0' && b <= '9') {
-    if (param_count_ <= kMaxParams) {
-      unsigned& p = params_[param_count_ - 1];
-      p = std::min(p * 10 + (b - '0'), kMaxParamValue);
-    }
-  } else if (b == ';') {
-    if (param_count_ < kMaxParams) params_[param_count_] = 0;
-    if (param_count_ < INT32_MAX) ++param_count_;
-  } else if (b < 0x40) {
-    intermediate_ = intermediate_ != 0 ? -1 : (b == '?' ? 1 : b);
-  } else {
-    state_ = ParserState::TEXT;
-    run_csi(b);
+// Sequences with a marker the cases below do not name, or with more than
+// one marker, do nothing.
+void Terminal::csi(const CsiSequence& s) {
+  if (s.malformed) return;
+  const SequenceKey key = csi_key(s.leader, s.intermediate, s.final_byte);
+  if (key == csi::SGR) {
+    select_graphic_rendition(s);  // by far the commonest
+    return;
   }
-}
-
-void Terminal::run_csi(unsigned char final_byte) {
-  if (final_byte == 'm' && intermediate_ == 0) {
-    select_graphic_rendition();  // by far the commonest
-  } else if (intermediate_ == 0) {
-    run_plain_csi(final_byte);
-  } else {
-    run_intermediate_csi(final_byte);
-  }
-}
-
-void Terminal::run_plain_csi(unsigned char final_byte) {
-  const int n = static_cast<int>(param_n(0));
-  const int x = cursor_x_, y = cursor_y_;
+  const int n = static_cast<int>(s.count(0));
+  const unsigned p = s.param(0);
+  const CellPos at = cursor_;
   auto moved = [&] { output_since_update_ = true; };
-  switch (final_byte) {
-    case '@':
+  switch (key) {
+    case csi::ICH:
       if (feature(FEAT_EDITING)) terminal_insert_cells(n), moved();
       break;
-    case 'A': place_cursor(x, y - n, 1), moved(); break;
-    case 'B': place_cursor(x, y + n, 1), moved(); break;
-    case 'C': place_cursor(x + n, y, 1), moved(); break;
-    case 'D': place_cursor(x - n, y, 1), moved(); break;
-    case 'E':
-      if (feature(FEAT_CURSOR_EXTRA)) place_cursor(0, y + n, 1), moved();
+    case csi::CUU: place_cursor({at.x, at.y - n}, CursorBounds::MARGINS_IF_IN), moved(); break;
+    case csi::CUD: place_cursor({at.x, at.y + n}, CursorBounds::MARGINS_IF_IN), moved(); break;
+    case csi::CUF: place_cursor({at.x + n, at.y}, CursorBounds::MARGINS_IF_IN), moved(); break;
+    case csi::CUB: place_cursor({at.x - n, at.y}, CursorBounds::MARGINS_IF_IN), moved(); break;
+    case csi::CNL:
+      if (feature(FEAT_CURSOR_EXTRA)) place_cursor({0, at.y + n}, CursorBounds::MARGINS_IF_IN), moved();
       break;
-    case 'F':
-      if (feature(FEAT_CURSOR_EXTRA)) place_cursor(0, y - n, 1), moved();
+    case csi::CPL:
+      if (feature(FEAT_CURSOR_EXTRA)) place_cursor({0, at.y - n}, CursorBounds::MARGINS_IF_IN), moved();
       break;
-    case 'G':
-    case '`':
-      if (feature(FEAT_CURSOR_EXTRA)) place_cursor(n - 1, y, 0), moved();
+    case csi::CHA:
+    case csi::HPA:
+      if (feature(FEAT_CURSOR_EXTRA)) place_cursor({n - 1, at.y}, CursorBounds::SCREEN), moved();
       break;
-    case 'H':
-    case 'f': cup(n, static_cast<int>(param_n(1))), moved(); break;
-    case 'J': erase_in_display(param(0)), moved(); break;
-    case 'K': erase_in_line(param(0)), moved(); break;
-    case 'L':
-      if (feature(FEAT_EDITING) && y <= bottom_margin_) scroll_rows(y, bottom_margin_, -n, false), moved();
+    case csi::CUP:
+    case csi::HVP: cup(s), moved(); break;
+    case csi::ED: erase_in_display(p), moved(); break;
+    case csi::EL: erase_in_line(p), moved(); break;
+    case csi::IL:
+      if (feature(FEAT_EDITING) && at.y <= margins_.bottom)
+        scroll_rows({at.y, margins_.bottom}, -n, ScrollSave::DISCARD), moved();
       break;
-    case 'M':
-      if (feature(FEAT_EDITING) && y <= bottom_margin_) scroll_rows(y, bottom_margin_, n, true), moved();
+    case csi::DL:
+      if (feature(FEAT_EDITING) && at.y <= margins_.bottom)
+        scroll_rows({at.y, margins_.bottom}, n, ScrollSave::KEEP), moved();
       break;
-    case 'P':
+    case csi::DCH:
       if (feature(FEAT_EDITING)) terminal_insert_cells(-n), moved();
       break;
-    case 'X':
+    case csi::ECH:
       if (feature(FEAT_ESCAPES)) erase_characters(n), moved();
       break;
-    case 'a':
-      if (feature(FEAT_CURSOR_EXTRA)) place_cursor(x + n, y, 1), moved();
+    case csi::HPR:
+      if (feature(FEAT_CURSOR_EXTRA)) place_cursor({at.x + n, at.y}, CursorBounds::MARGINS_IF_IN), moved();
       break;
-    case 'c':
+    case csi::DA:
       if (feature(FEAT_VT100)) send_device_attributes();
       break;
-    case 'd':
+    case csi::VPA:
       if (feature(FEAT_CURSOR_EXTRA)) {
-        place_cursor(x, (origin_mode_ ? top_margin_ : 0) + n - 1, origin_mode_ ? 2 : 0);
+        place_cursor({at.x, (origin_mode_ ? margins_.top : 0) + n - 1},
+                     origin_mode_ ? CursorBounds::MARGINS : CursorBounds::SCREEN);
         moved();
       }
       break;
-    case 'e':
-      if (feature(FEAT_CURSOR_EXTRA)) place_cursor(x, y + n, 1), moved();
+    case csi::VPR:
+      if (feature(FEAT_CURSOR_EXTRA)) place_cursor({at.x, at.y + n}, CursorBounds::MARGINS_IF_IN), moved();
       break;
-    case 'g':
-      if (feature(FEAT_VT100) && param_count_ == 1) {
-        if (param(0) == 0) tab_stops_[x] = 0;
-        if (param(0) == 3) std::fill(tab_stops_.begin(), tab_stops_.end(), 0);
+    case csi::TBC:
+      if (feature(FEAT_VT100) && s.param_count == 1) {
+        if (p == 0) tab_stops_[at.x] = 0;
+        if (p == 3) std::fill(tab_stops_.begin(), tab_stops_.end(), 0);
       }
       break;
-    case 'h':
-    case 'l':
+    case csi::SM:
+    case csi::RM:
       if (feature(FEAT_VT100)) {
-        for (int i = 0; i < stored_params(); ++i) set_mode(params_[i], false, final_byte == 'h');
+        for (int i = 0; i < s.stored_params(); ++i) set_mode(s.params[i], key == csi::SM);
       }
       break;
-    case 'm': select_graphic_rendition(); break;
-    case 'n':
+    case csi::DSR:
       // An answer may be echoed back into the interpreter: decide first.
-      if (param(0) == 5) {
-        send_status_ok();
-      } else if (param(0) == 6) {
+      if (p == 5) {
+        send_answer(kStatusOk, sizeof kStatusOk - 1);
+      } else if (p == 6) {
         report_cursor();
       }
       break;
-    case 'r':
-      if (feature(FEAT_VT100) && param_count_ <= 2) set_margins(), moved();
+    case csi::DECSTBM:
+      if (feature(FEAT_VT100) && s.param_count <= 2) set_margins(s), moved();
       break;
-    case 's': cursor_save(); break;
-    case 't':
-      if (feature(FEAT_PAGE_SIZE) && param_count_ <= 1 && (param(0) == 0 || param(0) >= 24))
-        request_page_size(cols_, param(0) == 0 ? 24 : static_cast<int>(param(0)));
+    case csi::SCOSC: cursor_save(); break;
+    case csi::DECSLPP:
+      if (feature(FEAT_PAGE_SIZE) && s.param_count <= 1 && (p == 0 || p >= 24))
+        request_page_size(cols(), p == 0 ? 24 : static_cast<int>(p));
       break;
-    case 'u': cursor_restore(), moved(); break;
-    case 'x':
-      if (feature(FEAT_VT100) && param(0) <= 1) answer_terminal_parameters(param(0));
+    case csi::SCORC: cursor_restore(), moved(); break;
+    case csi::DECREQTPARM:
+      if (feature(FEAT_VT100) && p <= 1) answer_terminal_parameters(p);
       break;
-    default: break;
-  }
-}
-
-void Terminal::run_intermediate_csi(unsigned char final_byte) {
-  const unsigned p = param(0);
-  switch (intermediate_) {
-    case 1:  // '?'
-      if ((final_byte == 'h' || final_byte == 'l') && feature(FEAT_VT100)) {
-        for (int i = 0; i < stored_params(); ++i) set_private_mode(params_[i], final_byte == 'h');
+    case csi::DECSET:
+    case csi::DECRST:
+      if (feature(FEAT_VT100)) {
+        for (int i = 0; i < s.stored_params(); ++i) set_private_mode(s.params[i], key == csi::DECSET);
       }
       break;
-    case '*':
-      if (final_byte == '|' && feature(FEAT_SCREEN_LINES) && param_count_ == 1 && p > 0)
-        request_page_size(cols_, static_cast<int>(p));
+    case csi::DECSNLS:
+      if (feature(FEAT_SCREEN_LINES) && s.param_count == 1 && p > 0) request_page_size(cols(), static_cast<int>(p));
       break;
-    case '$':
-      if (final_byte == '|' && feature(FEAT_PAGE_SIZE) && param_count_ <= 1)
-        request_page_size(p == 0 ? config_.TermWidth : static_cast<int>(p), rows_);
+    case csi::DECSCPP:
+      if (feature(FEAT_PAGE_SIZE) && s.param_count <= 1)
+        request_page_size(p == 0 ? config_.TermWidth : static_cast<int>(p), rows());
       break;
-    case '"':
-      if (final_byte == 'p') set_conformance_level();
-      break;
-    case '=':
-      if (final_byte == 'E' || final_byte == 'L') console_mode(final_byte);
-      break;
+    case csi::DECSCL: set_conformance_level(s); break;
+    case csi::CONSOLE_BLINK:
+    case csi::CONSOLE_ERASE_COLOUR: console_mode(s.final_byte, p); break;
     default: break;
   }
 }
 
-void Terminal::cup(int row, int column) {
-  const int base = origin_mode_ ? top_margin_ : 0;
-  place_cursor(column - 1, base + row - 1, origin_mode_ ? 2 : 0);
+void Terminal::cup(const CsiSequence& s) {
+  const int base = origin_mode_ ? margins_.top : 0;
+  place_cursor({static_cast<int>(s.count(1)) - 1, base + static_cast<int>(s.count(0)) - 1},
+               origin_mode_ ? CursorBounds::MARGINS : CursorBounds::SCREEN);
 }
 
+namespace {
+
+// ED and EL: 0 to the end, 1 from the start, 2 all; other values erase the cursor's cell.
+EraseExtent erase_extent(unsigned how) {
+  switch (how) {
+    case 0: return EraseExtent::TO_END;
+    case 1: return EraseExtent::FROM_START;
+    case 2: return EraseExtent::ALL;
+    default: return EraseExtent::CURSOR_CELL;
+  }
+}
+
+}  // namespace
+
 void Terminal::erase_in_display(unsigned how) {
-  erase_area(false, how == 1 || how == 2, how == 0 || how == 2);
+  erase_area(EraseScope::SCREEN, erase_extent(how));
   view_to_bottom();
 }
 
-void Terminal::erase_in_line(unsigned how) { erase_area(true, how == 1 || how == 2, how == 0 || how == 2); }
+void Terminal::erase_in_line(unsigned how) { erase_area(EraseScope::LINE, erase_extent(how)); }
 
 void Terminal::erase_characters(int n) {
-  n = std::min(n, cols_ - cursor_x_);
+  n = std::min(n, cols() - cursor_.x);
   const int from = cursor_position();
   clear_selection_if_touched(from, from + n);
-  Cell* row = screen_line(cursor_y_);
-  fill_cells(row + cursor_x_, static_cast<std::size_t>(n), blank_cell_);
+  Cell* row = screen_line(cursor_.y);
+  fill_cells(row + cursor_.x, static_cast<std::size_t>(n), blank_cell_);
 }
 
-void Terminal::set_margins() {
-  const int top = static_cast<int>(param_n(0)) - 1;
-  const int bottom = std::min(static_cast<int>(param(1) == 0 ? rows_ : param(1)) - 1, rows_ - 1);
+void Terminal::set_margins(const CsiSequence& s) {
+  const int top = static_cast<int>(s.count(0)) - 1;
+  const int bottom = std::min(static_cast<int>(s.param(1) == 0 ? rows() : s.param(1)) - 1, rows() - 1);
   if (top >= bottom) return;
-  top_margin_ = top;
-  bottom_margin_ = bottom;
-  cursor_x_ = 0;
-  cursor_y_ = origin_mode_ ? top : 0;
+  margins_ = {top, bottom};
+  cursor_ = {0, origin_mode_ ? top : 0};
   wrap_pending_ = false;
 }
 
@@ -202,12 +184,12 @@ void Terminal::request_page_size(int columns, int rows) {
   clear_selection();
 }
 
-void Terminal::select_graphic_rendition() {
+void Terminal::select_graphic_rendition(const CsiSequence& s) {
   const bool rendition = feature(FEAT_RENDITION);
   const bool console_or_8 = console_or_8bit();
   Cell attr = current_attr_;
-  for (int i = 0; i < stored_params(); ++i) {
-    const unsigned p = params_[i];
+  for (int i = 0; i < s.stored_params(); ++i) {
+    const unsigned p = s.params[i];
     switch (p) {
       case 0: attr = ATTR_DEFAULT; break;
       case 1:
@@ -251,11 +233,7 @@ void Terminal::select_graphic_rendition() {
   if (erase_with_background_) blank_cell_ = (current_attr_ & (ATTR_COLOURS | ATTR_BLINK)) | 0x20;
 }
 
-void Terminal::set_mode(unsigned number, bool private_mode, bool on) {
-  if (private_mode) {
-    set_private_mode(number, on);
-    return;
-  }
+void Terminal::set_mode(unsigned number, bool on) {
   switch (number) {
     case 4:
       if (feature(FEAT_EDITING)) screen_insert_mode_ = on;
@@ -274,10 +252,10 @@ void Terminal::set_mode(unsigned number, bool private_mode, bool on) {
 void Terminal::set_private_mode(unsigned number, bool on) {
   switch (number) {
     case 1: app_cursor_keys_ = on; break;
-    case 2: vt52_mode_ = !on; break;
+    case 2: set_vt52_mode(!on); break;
     case 3:
       clear_selection();
-      platform_.window_request_size(on ? 132 : 80, rows_, true);
+      platform_.window_request_size(on ? 132 : 80, rows(), true);
       wide_mode_ = on;
       break;
     case 5:
@@ -305,43 +283,29 @@ void Terminal::set_private_mode(unsigned number, bool on) {
   }
 }
 
-void Terminal::set_conformance_level() {
-  switch (param(0)) {
-    case 0:
-    case 41: conformance_ = FEAT_ALL; break;
-    case 40: conformance_ &= 0x01FF; break;
-    case 42: conformance_ = 0x1001; break;
-    case 50: {
-      std::string answer = "\x1b[?";
-      for (int i = 1; i < stored_params(); ++i) {
-        if (i > 1) answer += ';';
-        answer += std::to_string(params_[i]);
-      }
-      answer += 'c';
-      if (answer.size() <= kDeviceAttributesSize) device_attributes_answer_ = answer;
-      break;
-    }
-    case 61: conformance_ = (conformance_ & ~0x01F0u) | 0x000F; break;
-    case 62: conformance_ = (conformance_ & ~0x01E0u) | 0x001F; break;
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69: conformance_ |= 0x01FF; break;
-    default: break;
+// DECSCL; level 50 sets the device attributes answer instead.
+void Terminal::set_conformance_level(const CsiSequence& s) {
+  if (s.param(0) != 50) {
+    set_conformance(conformance_for_level(conformance_, s.param(0)));
+    return;
   }
+  std::string answer = "\x1b[?";
+  for (int i = 1; i < s.stored_params(); ++i) {
+    if (i > 1) answer += ';';
+    answer += std::to_string(s.params[i]);
+  }
+  answer += 'c';
+  if (answer.size() <= kDeviceAttributesSize) device_attributes_answer_ = answer;
 }
 
-void Terminal::console_mode(unsigned char final_byte) {
+void Terminal::console_mode(unsigned char final_byte, unsigned p) {
   if (!feature(FEAT_CONSOLE)) return;
   if (final_byte == 'E') {
-    text_blinks_ = param(0) >= 1;
+    text_blinks_ = p >= 1;
     return;
   }
   blank_cell_ = CELL_BLANK;
-  erase_with_background_ = param(0) == 0;
+  erase_with_background_ = p == 0;
   if (erase_with_background_) blank_cell_ = (current_attr_ & ATTR_COLOURS) | 0x20;
 }
 
@@ -354,7 +318,7 @@ void Terminal::answer_terminal_parameters(unsigned p) {
 
 void Terminal::report_cursor() {
   char answer[32];
-  const int length = std::snprintf(answer, sizeof answer, "\x1b[%d;%dR", cursor_y_ + 1, cursor_x_ + 1);
+  const int length = std::snprintf(answer, sizeof answer, "\x1b[%d;%dR", cursor_.y + 1, cursor_.x + 1);
   send_answer(answer, static_cast<std::size_t>(length));
 }
 

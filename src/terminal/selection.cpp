@@ -10,7 +10,7 @@ namespace zelbar {
 
 void Terminal::clear_selection() {
   selection_state_ = SelectionState::NONE;
-  selection_start_ = selection_end_ = screen_top_ * (cols_ + 1);
+  selection_start_ = selection_end_ = screen_top() * (cols() + 1);
 }
 
 void Terminal::terminal_clear_selection() {
@@ -23,9 +23,9 @@ void Terminal::clear_selection_if_touched(int from, int to) {
 }
 
 void Terminal::terminal_scroll_view(int origin, int lines) {
-  if (rows_ <= 0) return;
-  const long long base = origin < 0 ? screen_top_ : origin == 0 ? view_top_ : oldest_line_;
-  view_top_ = static_cast<int>(std::clamp<long long>(base + lines, oldest_line_, screen_top_));
+  if (rows() <= 0) return;
+  const long long base = origin < 0 ? screen_top() : origin == 0 ? view_top() : oldest_line();
+  screen_.set_view_top(static_cast<int>(std::clamp<long long>(base + lines, oldest_line(), screen_top())));
   report_scrollbar();
   terminal_refresh();
 }
@@ -33,24 +33,24 @@ void Terminal::terminal_scroll_view(int origin, int lines) {
 // The cell under the pointer, from view coordinates that may lie outside
 // the window while the pointer is captured.
 int Terminal::pointer_position(int column, int row) const {
-  row = std::clamp(row, 0, rows_ - 1);
+  row = std::clamp(row, 0, rows() - 1);
   if (column < 0) {
     if (row > 0) {
       --row;
-      column = cols_ - 1;
+      column = cols() - 1;
     } else {
       column = 0;
     }
-  } else if (column >= cols_) {
-    column = cols_ - 1;
+  } else if (column >= cols()) {
+    column = cols() - 1;
   }
-  const int content_row = view_top_ + row;
-  if (cell_line_size(row_cells(content_row)[cols_]) != LINE_NORMAL) column /= 2;
+  const int content_row = view_top() + row;
+  if (cell_line_size(row_cells(content_row)[cols()]) != LINE_NORMAL) column /= 2;
   return cell_position(content_row, column);
 }
 
 void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row) {
-  if (rows_ <= 0) return;
+  if (rows() <= 0) return;
   const int point = pointer_position(column, row);
   const bool select = button == PointerButton::SELECT;
   const bool extend = button == PointerButton::EXTEND;
@@ -113,7 +113,7 @@ void Terminal::widen_selection() {
 int Terminal::widen_end(int p, bool forwards) const {
   const int row = p / stride();
   const int row_start = row * stride();
-  const int end_cell = row_start + cols_;
+  const int end_cell = row_start + cols();
   const Cell* cells = row_cells(row);
   auto char_at = [&](int position) { return cell_char(cells[position - row_start]); };
   switch (selection_mode_) {
@@ -147,7 +147,7 @@ void Terminal::copy_cells_to_clipboard(int from, int to) {
   for (int p = std::max(from, 0); p < to;) {
     const int row = p / stride();
     const int row_start = row * stride();
-    const int end_cell = row_start + cols_;
+    const int end_cell = row_start + cols();
     const Cell* cells = row_cells(row);
     int trimmed = end_cell;
     bool line_break = false;
@@ -163,8 +163,8 @@ void Terminal::copy_cells_to_clipboard(int from, int to) {
 }
 
 void Terminal::terminal_copy_all() {
-  if (rows_ <= 0) return;
-  copy_cells_to_clipboard(cell_position(oldest_line_, 0), cursor_position());
+  if (rows() <= 0) return;
+  copy_cells_to_clipboard(cell_position(oldest_line(), 0), cursor_position());
 }
 
 }  // namespace zelbar

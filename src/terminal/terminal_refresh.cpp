@@ -8,21 +8,21 @@
 namespace zelbar {
 
 void Terminal::terminal_refresh() {
-  if (rows_ <= 0) return;
+  if (rows() <= 0) return;
   DrawContext* context = platform_.window_begin_draw();
   if (context == nullptr) return;
   if ((key_since_update_ && config_.ScrollOnKey) || (output_since_update_ && config_.ScrollOnDisp)) {
     key_since_update_ = output_since_update_ = false;
-    view_top_ = screen_top_;
+    screen_.view_to_bottom();
     report_scrollbar();
   }
   const Cell cursor = cursor_bits();
-  const int cursor_row_in_view = cursor_y_ + (screen_top_ - view_top_);
-  for (int r = 0; r < rows_; ++r) {
+  const int cursor_row_in_view = cursor_.y + (screen_top() - view_top());
+  for (int r = 0; r < rows(); ++r) {
     compute_wanted_row(r, cursor, cursor_row_in_view);
     paint_row(context, r);
   }
-  platform_.window_place_caret(cursor_x_, cursor_row_in_view);
+  platform_.window_place_caret(cursor_.x, cursor_row_in_view);
   platform_.window_end_draw(context);
 }
 
@@ -33,18 +33,18 @@ Cell Terminal::cursor_bits() const {
 }
 
 void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
-  const int row = view_top_ + r;
+  const int row = view_top() + r;
   const Cell* cells = row_cells(row);
   Cell* wanted = &wanted_cells_[static_cast<std::size_t>(r) * stride()];
-  const Cell line_size = cells[cols_] & ATTR_LINE_SIZE;
+  const Cell line_size = cells[cols()] & ATTR_LINE_SIZE;
   const int row_position = cell_position(row, 0);
   const bool hide_blinking = text_blinks_ && has_focus_ && text_blink_on_;
-  for (int x = 0; x <= cols_; ++x) {
+  for (int x = 0; x <= cols(); ++x) {
     Cell cell = cells[x];
     const int position = row_position + x;
     if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
     if (reverse_video_) cell ^= ATTR_REVERSE;
-    if (r == cursor_row_in_view && x == cursor_x_) cell |= cursor;
+    if (r == cursor_row_in_view && x == cursor_.x) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
       if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
@@ -60,7 +60,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
   const std::size_t base = static_cast<std::size_t>(r) * stride();
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
-  const int line_size = cell_line_size(wanted[cols_]);
+  const int line_size = cell_line_size(wanted[cols()]);
   unsigned char text[kMaxDrawRun];
   int run_start = 0, run_length = 0;
   Cell run_attr = 0;
@@ -69,7 +69,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
       platform_.window_draw_text(context, run_start, r, text, run_length, run_attr, line_size);
     run_length = 0;
   };
-  for (int x = 0; x < cols_; ++x) {
+  for (int x = 0; x < cols(); ++x) {
     const Cell cell = wanted[x];
     if (cell == shown[x]) {
       draw();
@@ -91,17 +91,17 @@ void Terminal::terminal_invalidate_all() {
   std::fill(shown_cells_.begin(), shown_cells_.end(), ATTR_INVALID);
 }
 
-void Terminal::terminal_invalidate_rect(int left, int top, int right, int bottom, int cell_width,
-                                        int cell_height) {
-  if (rows_ <= 0 || cell_width <= 0 || cell_height <= 0 || right <= left || bottom <= top) return;
-  const int first_column = std::max(left, 0) / cell_width;
-  const int last_column = (right - 1) / cell_width;
-  const int first_row = std::max(top, 0) / cell_height;
-  const int last_row = std::min((bottom - 1) / cell_height, rows_ - 1);
+void Terminal::terminal_invalidate_rect(PixelArea area, CellSize cell) {
+  if (rows() <= 0 || cell.width <= 0 || cell.height <= 0 || area.right <= area.left || area.bottom <= area.top)
+    return;
+  const int first_column = std::max(area.left, 0) / cell.width;
+  const int last_column = (area.right - 1) / cell.width;
+  const int first_row = std::max(area.top, 0) / cell.height;
+  const int last_row = std::min((area.bottom - 1) / cell.height, rows() - 1);
   for (int r = first_row; r <= last_row; ++r) {
-    const bool sized = cell_line_size(row_cells(view_top_ + r)[cols_]) != LINE_NORMAL;
+    const bool sized = cell_line_size(row_cells(view_top() + r)[cols()]) != LINE_NORMAL;
     const int a = sized ? first_column / 2 : first_column;
-    const int b = std::min(sized ? last_column / 2 + 1 : last_column, cols_ - 1);
+    const int b = std::min(sized ? last_column / 2 + 1 : last_column, cols() - 1);
     Cell* shown = &shown_cells_[static_cast<std::size_t>(r) * stride()];
     for (int x = a; x <= b; ++x) shown[x] = ATTR_INVALID;
   }

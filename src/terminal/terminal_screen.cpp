@@ -26,14 +26,10 @@ Terminal::Terminal(Platform& platform, const SessionConfig& config, TerminalHost
 }
 
 void Terminal::terminal_init() {
-  cells_.clear();
-  row_map_.clear();
-  alt_.rows.clear();
+  screen_.clear();
   shown_cells_.clear();
   wanted_cells_.clear();
   tab_stops_.clear();
-  rows_ = cols_ = -1;
-  screen_top_ = oldest_line_ = view_top_ = 0;
   clear_selection();
   reset_state();
 }
@@ -49,11 +45,11 @@ void Terminal::apply_mode_defaults() {
 }
 
 void Terminal::reset_state() {
-  cursor_x_ = cursor_y_ = 0;
+  cursor_.x = cursor_.y = 0;
   saved_cursor_ = SavedCursor{};
-  alt_.cursor_x = alt_.cursor_y = 0;
-  top_margin_ = alt_.top_margin = 0;
-  bottom_margin_ = alt_.bottom_margin = rows_ - 1;
+  alt_.cursor.x = alt_.cursor.y = 0;
+  margins_.top = alt_.margins.top = 0;
+  margins_.bottom = alt_.margins.bottom = rows() - 1;
   for (std::size_t x = 0; x < tab_stops_.size(); ++x) tab_stops_[x] = (x % 8 == 0) ? 1 : 0;
   apply_mode_defaults();
   current_attr_ = ATTR_DEFAULT;
@@ -64,11 +60,11 @@ void Terminal::reset_state() {
   reverse_video_ = false;
   cursor_visible_ = true;
   blank_cell_ = CELL_BLANK;
-  if (rows_ > 0) {
+  if (rows() > 0) {
     switch_screen(true);
-    erase_area(false, true, true);
+    erase_area(EraseScope::SCREEN, EraseExtent::ALL);
     switch_screen(false);
-    erase_area(false, true, true);
+    erase_area(EraseScope::SCREEN, EraseExtent::ALL);
   }
   alt_screen_active_ = false;
 }
@@ -80,135 +76,97 @@ void Terminal::terminal_resize(int new_rows, int new_cols, int new_scrollback) {
   new_cols = clamp_int(new_cols, 1, kMaxSide);
   const std::int64_t most_scrollback = kMaxPoolCells / (new_cols + 1) - 2 * std::int64_t{new_rows};
   new_scrollback = static_cast<int>(std::clamp<std::int64_t>(new_scrollback, 0, most_scrollback));
-  if (new_rows == rows_ && new_cols == cols_ && new_scrollback == scrollback_lines_) return;
+  if (new_rows == rows() && new_cols == cols() && new_scrollback == scrollback_lines()) return;
 
   clear_selection();
   const bool was_alternate = alt_screen_active_;
   switch_screen(false);
-  top_margin_ = alt_.top_margin = 0;
-  bottom_margin_ = alt_.bottom_margin = new_rows - 1;
+  margins_.top = alt_.margins.top = 0;
+  margins_.bottom = alt_.margins.bottom = new_rows - 1;
 
-  const int old_rows = rows_, old_cols = cols_;
-  const int old_screen_top = screen_top_, old_oldest = oldest_line_;
-  std::vector<Cell> old_cells = std::move(cells_);
-  std::vector<int> old_map = std::move(row_map_);
+  const int old_rows = rows(), old_cols = cols();
+  screen_.resize(new_rows, new_cols, new_scrollback, blank_cell_);
 
-  rows_ = new_rows;
-  cols_ = new_cols;
-  scrollback_lines_ = new_scrollback;
-  const int logical = total_rows();
-  cells_.assign(static_cast<std::size_t>(logical + rows_) * stride(), blank_cell_);
-  row_map_.resize(logical);
-  for (int r = 0; r < logical; ++r) row_map_[r] = r;
-  alt_.rows.resize(rows_);
-  for (int r = 0; r < rows_; ++r) alt_.rows[r] = logical + r;
-
-  screen_top_ = 0;
-  if (old_rows > 0) copy_kept_rows(old_cells, old_map, old_rows, old_cols, old_screen_top, old_oldest);
-  oldest_line_ = 0;
-  view_top_ = screen_top_;
-
-  shown_cells_.assign(static_cast<std::size_t>(rows_) * stride(), ATTR_INVALID);
+  shown_cells_.assign(static_cast<std::size_t>(rows()) * stride(), ATTR_INVALID);
   wanted_cells_.assign(shown_cells_.size(), ATTR_INVALID);
   resize_tab_stops(old_cols);
 
-  if (old_rows > 0) cursor_y_ += new_rows - old_rows;
-  cursor_y_ = clamp_int(cursor_y_, 0, rows_ - 1);
-  cursor_x_ = clamp_int(cursor_x_, 0, cols_ - 1);
-  alt_.cursor_x = alt_.cursor_y = 0;
+  if (old_rows > 0) cursor_.y += new_rows - old_rows;
+  cursor_.y = clamp_int(cursor_.y, 0, rows() - 1);
+  cursor_.x = clamp_int(cursor_.x, 0, cols() - 1);
+  alt_.cursor.x = alt_.cursor.y = 0;
   wrap_pending_ = alt_.wrap_pending = false;
   clear_selection();
   if (was_alternate) switch_screen(true);
   report_scrollbar();
   terminal_refresh();
-  host_.terminal_width_changed(cols_);
-}
-
-// The old scrollback and screen, newest rows kept, the last old screen row
-// landing on the last new screen row.
-void Terminal::copy_kept_rows(const std::vector<Cell>& old_cells, const std::vector<int>& old_map,
-                              int old_rows, int old_cols, int old_screen_top, int old_oldest) {
-  const int kept = std::min(old_rows + (old_screen_top - old_oldest), rows_ + scrollback_lines_);
-  screen_top_ = kept < rows_ ? 0 : kept - rows_;
-  const int first_new = kept < rows_ ? rows_ - kept : 0;
-  const int first_old = old_screen_top + old_rows - kept;
-  const int width = std::min(old_cols, cols_);
-  const std::size_t old_stride = static_cast<std::size_t>(old_cols) + 1;
-  for (int i = 0; i < kept; ++i) {
-    const Cell* from = &old_cells[static_cast<std::size_t>(old_map[first_old + i]) * old_stride];
-    Cell* to = line(first_new + i);
-    std::copy(from, from + width, to);
-    const Cell old_end = from[old_cols];
-    to[cols_] = old_cols == cols_ ? old_end : (to[cols_] & ~ATTR_LINE_SIZE) | (old_end & ATTR_LINE_SIZE);
-  }
+  host_.terminal_width_changed(cols());
 }
 
 void Terminal::resize_tab_stops(int old_cols) {
-  tab_stops_.resize(cols_, 0);
-  for (int x = std::max(old_cols, 0); x < cols_; ++x) tab_stops_[x] = (x % 8 == 0) ? 1 : 0;
+  tab_stops_.resize(cols(), 0);
+  for (int x = std::max(old_cols, 0); x < cols(); ++x) tab_stops_[x] = (x % 8 == 0) ? 1 : 0;
 }
 
 void Terminal::terminal_clear_scrollback() {
-  if (rows_ <= 0) return;
-  oldest_line_ = view_top_ = screen_top_;
+  if (rows() <= 0) return;
+  screen_.clear_scrollback();
   report_scrollbar();
 }
 
 void Terminal::report_scrollbar() {
-  if (rows_ <= 0) return;
-  platform_.window_set_scrollbar(screen_top_ - oldest_line_ + rows_, view_top_ - oldest_line_, rows_);
+  if (rows() <= 0) return;
+  platform_.window_set_scrollbar(screen_top() - oldest_line() + rows(), view_top() - oldest_line(), rows());
 }
 
 void Terminal::view_to_bottom() {
-  if (view_top_ == screen_top_) return;
-  view_top_ = screen_top_;
-  report_scrollbar();
+  if (screen_.view_to_bottom()) report_scrollbar();
 }
 
 // --- Cursor -------------------------------------------------------------------------------------------
 
-void Terminal::place_cursor(int x, int y, int margin_rule) {
-  if (rows_ <= 0) return;
-  x = clamp_int(x, 0, cols_ - 1);
-  if (margin_rule == 1) {
-    if (cursor_y_ >= top_margin_ && y < top_margin_) y = top_margin_;
-    if (cursor_y_ <= bottom_margin_ && y > bottom_margin_) y = bottom_margin_;
-  } else if (margin_rule == 2) {
-    if (y < top_margin_) y = top_margin_;
-    if (y > bottom_margin_) y = bottom_margin_;
+void Terminal::place_cursor(CellPos to, CursorBounds bounds) {
+  if (rows() <= 0) return;
+  int y = to.y;
+  switch (bounds) {
+    case CursorBounds::SCREEN: break;
+    case CursorBounds::MARGINS_IF_IN:
+      if (cursor_.y >= margins_.top && y < margins_.top) y = margins_.top;
+      if (cursor_.y <= margins_.bottom && y > margins_.bottom) y = margins_.bottom;
+      break;
+    case CursorBounds::MARGINS: y = std::clamp(y, margins_.top, margins_.bottom); break;
   }
-  cursor_x_ = x;
-  cursor_y_ = clamp_int(y, 0, rows_ - 1);
+  cursor_ = {clamp_int(to.x, 0, cols() - 1), clamp_int(y, 0, rows() - 1)};
   wrap_pending_ = false;
 }
 
 void Terminal::terminal_move_cursor(int n) {
-  if (rows_ <= 0) return;
-  long long x = static_cast<long long>(cursor_x_) + n;
-  int row = cursor_y_;
-  if (x >= cols_) {
-    x -= cols_;
+  if (rows() <= 0) return;
+  long long x = static_cast<long long>(cursor_.x) + n;
+  int row = cursor_.y;
+  if (x >= cols()) {
+    x -= cols();
     ++row;
   } else if (x < 0) {
-    x += cols_;
+    x += cols();
     --row;
   }
   x = std::max(x, 0LL);
-  if (row >= rows_) {
-    scroll_rows(top_margin_, bottom_margin_, 1, true);
-    row = rows_ - 1;
+  if (row >= rows()) {
+    scroll_rows(margins_, 1, ScrollSave::KEEP);
+    row = rows() - 1;
   }
-  place_cursor(static_cast<int>(std::min<long long>(x, cols_)), row, 0);
+  place_cursor({static_cast<int>(std::min<long long>(x, cols())), row}, CursorBounds::SCREEN);
 }
 
 void Terminal::cursor_save() {
-  saved_cursor_ = {cursor_x_, cursor_y_, current_attr_, active_charset_,
+  saved_cursor_ = {cursor_, current_attr_, active_charset_,
                    charset_designation_[active_charset_]};
 }
 
 void Terminal::cursor_restore() {
-  cursor_x_ = clamp_int(saved_cursor_.x, 0, std::max(cols_ - 1, 0));
-  cursor_y_ = clamp_int(saved_cursor_.y, 0, std::max(rows_ - 1, 0));
+  cursor_ = {clamp_int(saved_cursor_.at.x, 0, std::max(cols() - 1, 0)),
+             clamp_int(saved_cursor_.at.y, 0, std::max(rows() - 1, 0))};
   current_attr_ = saved_cursor_.attr;
   active_charset_ = saved_cursor_.active_charset;
   charset_designation_[active_charset_] = saved_cursor_.designation;
@@ -217,26 +175,25 @@ void Terminal::cursor_restore() {
 
 // --- Cells ------------------------------------------------------------------------------------------------
 
-void Terminal::fill_line(int row, Cell value, bool with_end_cell) {
-  fill_cells(line(row), static_cast<std::size_t>(cols_ + (with_end_cell ? 1 : 0)), value);
-}
-
-void Terminal::erase_area(bool line_only, bool from_start, bool to_end) {
-  if (rows_ <= 0) return;
-  const int base = screen_top_ * stride();
+void Terminal::erase_area(EraseScope scope, EraseExtent extent) {
+  if (rows() <= 0) return;
+  const bool line_only = scope == EraseScope::LINE;
+  const bool from_start = extent == EraseExtent::FROM_START || extent == EraseExtent::ALL;
+  const bool to_end = extent == EraseExtent::TO_END || extent == EraseExtent::ALL;
+  const int base = screen_top() * stride();
   int first, last;  // screen-relative linear positions, [first, last)
   if (line_only) {
-    const int row_start = cursor_y_ * stride();
-    first = row_start + (from_start ? 0 : cursor_x_);
-    last = row_start + (to_end ? cols_ : cursor_x_ + 1);
+    const int row_start = cursor_.y * stride();
+    first = row_start + (from_start ? 0 : cursor_.x);
+    last = row_start + (to_end ? cols() : cursor_.x + 1);
   } else {
-    const int cursor = cursor_y_ * stride() + cursor_x_;
+    const int cursor = cursor_.y * stride() + cursor_.x;
     first = from_start ? 0 : cursor;
-    last = to_end ? rows_ * stride() : cursor + 1;
+    last = to_end ? rows() * stride() : cursor + 1;
   }
   clear_selection_if_touched(base + first, base + last);
-  if (!line_only && from_start && to_end) terminal_invalidate_all();
-  for (int y = first / stride(); y < rows_ && y * stride() < last; ++y) {
+  if (scope == EraseScope::SCREEN && extent == EraseExtent::ALL) terminal_invalidate_all();
+  for (int y = first / stride(); y < rows() && y * stride() < last; ++y) {
     Cell* cells = screen_line(y);
     const int from = std::max(first - y * stride(), 0);
     const int to = std::min(last - y * stride(), stride());
@@ -245,20 +202,20 @@ void Terminal::erase_area(bool line_only, bool from_start, bool to_end) {
 }
 
 void Terminal::terminal_insert_cells(int n) {
-  if (rows_ <= 0) return;
+  if (rows() <= 0) return;
   const int count = n == INT32_MIN ? INT32_MAX : (n < 0 ? -n : n);
   const int pos = cursor_position();
   clear_selection_if_touched(pos, pos + std::min(count, 2 * stride()));
-  Cell* row = screen_line(cursor_y_);
-  const int x = cursor_x_;
-  const int m = cols_ - x;
+  Cell* row = screen_line(cursor_.y);
+  const int x = cursor_.x;
+  const int m = cols() - x;
   if (n >= 0) {
     const int k = std::min(count, m);
-    std::copy_backward(row + x, row + cols_ - k, row + cols_);
+    std::copy_backward(row + x, row + cols() - k, row + cols());
     fill_cells(row + x, static_cast<std::size_t>(k), blank_cell_);
   } else if (count <= m) {
-    std::copy(row + x + count, row + cols_, row + x);
-    fill_cells(row + cols_ - count, static_cast<std::size_t>(count), blank_cell_);
+    std::copy(row + x + count, row + cols(), row + x);
+    fill_cells(row + cols() - count, static_cast<std::size_t>(count), blank_cell_);
   } else {
     delete_cells_across(count);
   }
@@ -268,11 +225,11 @@ void Terminal::terminal_insert_cells(int n) {
 // (the end cell between them keeps its flags); on the last row it stops at
 // the last cell.
 void Terminal::delete_cells_across(int count) {
-  const int x = cursor_x_;
-  const int m = cols_ - x;
-  Cell* row = screen_line(cursor_y_);
-  Cell* next = cursor_y_ + 1 < rows_ ? screen_line(cursor_y_ + 1) : nullptr;
-  const int run = next ? m + cols_ : m;
+  const int x = cursor_.x;
+  const int m = cols() - x;
+  Cell* row = screen_line(cursor_.y);
+  Cell* next = cursor_.y + 1 < rows() ? screen_line(cursor_.y + 1) : nullptr;
+  const int run = next ? m + cols() : m;
   count = std::min(count, run);
   auto cell = [&](int i) -> Cell& { return i < m ? row[x + i] : next[i - m]; };
   for (int i = 0; i + count < run; ++i) cell(i) = cell(i + count);
@@ -284,12 +241,10 @@ void Terminal::delete_cells_across(int count) {
 void Terminal::switch_screen(bool alternate) {
   if (alternate == alt_screen_active_) return;
   alt_screen_active_ = alternate;
-  if (rows_ <= 0) return;
-  for (int y = 0; y < rows_; ++y) std::swap(row_map_[screen_top_ + y], alt_.rows[y]);
-  std::swap(cursor_x_, alt_.cursor_x);
-  std::swap(cursor_y_, alt_.cursor_y);
-  std::swap(top_margin_, alt_.top_margin);
-  std::swap(bottom_margin_, alt_.bottom_margin);
+  if (rows() <= 0) return;
+  screen_.swap_alternate_rows();
+  std::swap(cursor_, alt_.cursor);
+  std::swap(margins_, alt_.margins);
   std::swap(origin_mode_, alt_.origin_mode);
   std::swap(auto_wrap_, alt_.auto_wrap);
   std::swap(wrap_pending_, alt_.wrap_pending);
@@ -300,37 +255,21 @@ void Terminal::switch_screen(bool alternate) {
 // --- Invariants ------------------------------------------------------------------------------------------
 
 bool Terminal::invariants_hold() const {
-  if (rows_ == -1) return cols_ == -1 && cells_.empty();
-  if (rows_ < 1 || cols_ < 1 || scrollback_lines_ < 0) return false;
+  if (!screen_.invariants_hold()) return false;
+  if (rows() == -1) return true;
   const int logical = total_rows();
-  if (static_cast<int>(row_map_.size()) != logical || static_cast<int>(alt_.rows.size()) != rows_) return false;
-  if (cells_.size() != static_cast<std::size_t>(logical + rows_) * stride()) return false;
-  std::vector<char> seen(logical + rows_, 0);
-  auto mark = [&](int physical) {
-    if (physical < 0 || physical >= logical + rows_ || seen[physical]) return false;
-    seen[physical] = 1;
-    return true;
-  };
-  for (int r : row_map_)
-    if (!mark(r)) return false;
-  for (int r : alt_.rows)
-    if (!mark(r)) return false;
-  if (!(0 <= oldest_line_ && oldest_line_ <= view_top_ && view_top_ <= screen_top_ &&
-        screen_top_ <= scrollback_lines_))
-    return false;
-  auto cursor_ok = [&](int x, int y) { return 0 <= x && x < cols_ && 0 <= y && y < rows_; };
-  auto margins_ok = [&](int top, int bottom) { return 0 <= top && top < bottom + (rows_ == 1) && bottom < rows_; };
-  if (!cursor_ok(cursor_x_, cursor_y_) || !cursor_ok(alt_.cursor_x, alt_.cursor_y)) return false;
-  if (!margins_ok(top_margin_, bottom_margin_) || !margins_ok(alt_.top_margin, alt_.bottom_margin))
-    return false;
-  if (static_cast<int>(tab_stops_.size()) != cols_) return false;
-  if (shown_cells_.size() != static_cast<std::size_t>(rows_) * stride()) return false;
+  auto cursor_ok = [&](CellPos at) { return 0 <= at.x && at.x < cols() && 0 <= at.y && at.y < rows(); };
+  auto margins_ok = [&](RowSpan m) { return 0 <= m.top && m.top < m.bottom + (rows() == 1) && m.bottom < rows(); };
+  if (!cursor_ok(cursor_) || !cursor_ok(alt_.cursor)) return false;
+  if (!margins_ok(margins_) || !margins_ok(alt_.margins)) return false;
+  if (static_cast<int>(tab_stops_.size()) != cols()) return false;
+  if (shown_cells_.size() != static_cast<std::size_t>(rows()) * stride()) return false;
   const int limit = logical * stride();
   if (selection_start_ < 0 || selection_end_ > limit || selection_start_ > selection_end_) return false;
   if (selection_state_ != SelectionState::NONE && (selection_anchor_ < 0 || selection_anchor_ >= limit))
     return false;
   if (active_charset_ < 0 || active_charset_ > 1) return false;
-  return osc_text_.size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
+  return parser_.osc_text_size() <= kOscTextSize && device_attributes_answer_.size() <= kDeviceAttributesSize + 4;
 }
 
 }  // namespace zelbar

@@ -212,7 +212,7 @@ TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
 }
 
 TEST_F(DefinitionsFile, SavingAfterAnErrorIsRefused) {
-  engine().engine_error() = 5;
+  engine().set_error(5);
   EXPECT_EQ(save_definitions(engine(), input()), -1);
   EXPECT_EQ(screen(), "#will not save after an error!\n");
   EXPECT_FALSE(fs::exists(dir / "defs"));

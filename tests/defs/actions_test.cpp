@@ -156,14 +156,14 @@ TEST_F(ActionTest, NicePositionPlacesNewDefinitions) {
   type("#option -info");
   type("#action >a x=1");
   type("#action >b x=2");
-  engine().nice_value() = 1;
+  engine().set_nice_value(1);
   type("#action >c x=3");
-  engine().nice_value() = 2;
+  engine().set_nice_value(2);
   type("#action >d x=4");
-  engine().nice_value() = 0;
+  engine().set_nice_value(0);
   type("#action >e x=5");
   EXPECT_EQ(labels(actions()), "c d a b e ");
-  engine().nice_value() = 1;
+  engine().set_nice_value(1);
   type("#prompt >p x=6");
   EXPECT_EQ(labels(prompts()), "p ");
 }
@@ -177,7 +177,7 @@ TEST_F(ActionTest, OnlyTheFirstMatchingActiveActionRuns) {
   type("#action -one");
   receive("You see a rabbit.\n");
   EXPECT_EQ(sent(), "second\n");
-  engine().nice_value() = 1;
+  engine().set_nice_value(1);
   type("#action >three rabbit=third");
   receive("You see a rabbit.\n");
   EXPECT_EQ(sent(), "third\n");

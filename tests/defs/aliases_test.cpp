@@ -67,7 +67,7 @@ TEST_F(AliasTest, IllegalNamesAreRefusedWithTheirReason) {
   for (const Case& c : cases) {
     type(c.line);
     EXPECT_EQ(screen(), c.message) << c.line;
-    EXPECT_EQ(engine().engine_error(), kErrorInvalidVariableName) << c.line;
+    EXPECT_EQ(engine().error(), kErrorInvalidVariableName) << c.line;
   }
   EXPECT_TRUE(engine().aliases().table().empty());
 }

@@ -145,10 +145,10 @@ TEST_F(MarkCommandTest, RefusedDefinitions) {
   EXPECT_EQ(screen(), "#marker must be non-null.\r\n");
   type("#mark &$=red");
   EXPECT_EQ(screen(), "#error: two wildcards (& or $) may not be next to eachother\r\n");
-  EXPECT_EQ(engine().engine_error(), kErrorSyntax);
+  EXPECT_EQ(engine().error(), kErrorSyntax);
   type("#mark x=Red");
   EXPECT_EQ(screen(), "#invalid attribute syntax.\r\n" + attribute_syntax_help_text());
-  EXPECT_EQ(engine().engine_error(), kErrorSyntax);
+  EXPECT_EQ(engine().error(), kErrorSyntax);
   type("#option -info");
   screen();
   type("#mark x=red purple");
@@ -169,7 +169,7 @@ TEST_F(MarkCommandTest, QuietWhileInfoIsOff) {
 TEST_F(MarkCommandTest, NicePositionDecidesWhichMarkerWins) {
   type("#option -info");
   type("#mark orc=red");
-  engine().nice_value() = 1;
+  engine().set_nice_value(1);
   type("#mark orc\\040=green");
   screen();
   receive("orc here\n");

@@ -285,7 +285,7 @@ TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   EXPECT_EQ(number("n"), 17);
   type("#var $p=<(\"/nonexistent/zelbar\"|2)");
   EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar'\r\n");
-  EXPECT_EQ(engine().engine_error(), kErrorSyntax);
+  EXPECT_EQ(engine().error(), kErrorSyntax);
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!printf nothing");
   EXPECT_EQ(screen(), "#var: #error: numeric value expected.\n");

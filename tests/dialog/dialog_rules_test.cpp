@@ -2,6 +2,7 @@
 // fields, the environment block, the colour list and the radio groups.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "dialog/character_classes.h"
@@ -10,8 +11,6 @@
 #include "dialog/font_choice.h"
 #include "dialog/radio_choices.h"
 #include "dialog/setting_text.h"
-#include "dialog/windows1252.h"
-#include "frontend/code_pages.h"
 #include "settings/environment_list.h"
 #include "settings/settings_fixtures.h"
 
@@ -236,17 +235,6 @@ TEST(RadioChoices, ClickSetsEveryFlagOfTheGroup) {
   EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852), std::tuple(0, 0, 1));
   apply_translation_choice(0, config);
   EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852), std::tuple(0, 0, 0));
-}
-
-TEST(Windows1252, EveryByteRoundTrips) {
-  for (int byte = 0; byte < 256; ++byte) {
-    char16_t character = windows1252_to_unicode(static_cast<unsigned char>(byte));
-    EXPECT_EQ(windows1252_from_unicode(character), static_cast<unsigned char>(byte)) << byte;
-  }
-  EXPECT_EQ(windows1252_to_unicode(0x80), u'\u20AC');
-  EXPECT_EQ(windows1252_to_unicode(0xE9), u'\u00E9');
-  EXPECT_EQ(windows1252_from_unicode(U'\u0416'), std::nullopt);  // Cyrillic Zhe
-  EXPECT_EQ(windows1252_from_unicode(U'\U0001F600'), std::nullopt);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(HistoryCommand, RecallsStopAt128Nested) {
 
 TEST_F(HistoryCommand, DepthCountsRecallsUntilTheTopLevelRunEnds) {
   store("say x");
-  engine().history_depth() = 127;
+  engine().set_history_depth(127);
   std::string line = "#history 1";
   run_line(engine(), line.data(), true);
   EXPECT_EQ(sent(), "say x\n");

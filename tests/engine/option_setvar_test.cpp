@@ -97,7 +97,7 @@ TEST_F(SetvarCommand, MemLimitStopsLongStrings) {
   type("#setvar mem=100");
   DynString s(engine().strings());
   EXPECT_FALSE(s.assign(std::string(101, 'x')));
-  EXPECT_EQ(engine().engine_error(), 16);
+  EXPECT_EQ(engine().error(), 16);
 }
 
 }  // namespace

@@ -110,13 +110,13 @@ TEST_F(ServerTextTest, AnActionThatFailsLeavesItsLineShownAndTheNextLineRuns) {
   receive("rabbit\nfox\n");
   EXPECT_EQ(screen(), "#illegal beginning '{' in alias name: `{x'\r\nrabbit\r\n");
   EXPECT_EQ(sent(), "run\n");
-  EXPECT_EQ(engine().engine_error(), kErrorNone);
+  EXPECT_EQ(engine().error(), kErrorNone);
 }
 
 TEST_F(ServerTextTest, AnErrorLeftByATypedLineDoesNotStopTheNextServerLine) {
   type("#action >r rabbit=hop");
   type("#alias {x=y");
-  ASSERT_NE(engine().engine_error(), kErrorNone);
+  ASSERT_NE(engine().error(), kErrorNone);
   screen();
   receive("rabbit\n");
   EXPECT_EQ(sent(), "hop\n");
@@ -242,7 +242,7 @@ TEST_F(ServerTextTest, PromptThatCannotBeStoredIsDropped) {
   EXPECT_EQ(screen(), "malloc(prompt)");
   EXPECT_EQ(prompt(), "");
   EXPECT_EQ(engine().prompt_status(), 0);
-  EXPECT_EQ(engine().engine_error(), kErrorNone);
+  EXPECT_EQ(engine().error(), kErrorNone);
 }
 
 TEST_F(ServerTextTest, ACaptureThatCannotBeStoredClosesItsParameterLevel) {

@@ -36,13 +36,13 @@ class Substitution : public ClientFixture {
     return substitute_params(engine(), target, text) ? std::string(target.view()) : "<none>";
   }
   std::string vars(const char* text) {
-    engine().engine_error() = kErrorNone;
+    engine().set_error(kErrorNone);
     DynString target(engine().strings());
     return substitute_vars(engine(), target, text) ? std::string(target.view()) : "<none>";
   }
   // Runs one instruction the way an alias or action body runs.
   void run_body(const char* body) {
-    engine().engine_error() = kErrorNone;
+    engine().set_error(kErrorNone);
     std::string text = body;
     run_instruction(engine(), text.data(), false, true, true);
   }
@@ -150,10 +150,10 @@ TEST_F(Substitution, VariableForms) {
 
 TEST_F(Substitution, ExpressionFormErrors) {
   EXPECT_EQ(vars("#{1+2"), "<none>");
-  EXPECT_EQ(engine().engine_error(), kErrorMissingRightParen);
+  EXPECT_EQ(engine().error(), kErrorMissingRightParen);
   EXPECT_EQ(screen(), "#{}: ");
   EXPECT_EQ(vars("#{1/0}"), "<none>");
-  EXPECT_EQ(engine().engine_error(), kErrorDivisionByZero);
+  EXPECT_EQ(engine().error(), kErrorDivisionByZero);
   EXPECT_EQ(screen(), "");
 }
 
@@ -195,7 +195,7 @@ TEST_F(Substitution, FramesAreIsolatedAndTheTopLevelReturnsAfterAReset) {
 
 TEST_F(Substitution, PopAtDepthZeroIsAnUnderflow) {
   pop_param_frame(engine());
-  EXPECT_EQ(engine().engine_error(), kErrorStackUnderflow);
+  EXPECT_EQ(engine().error(), kErrorStackUnderflow);
   EXPECT_EQ(screen(), "#error: stack underflow.\n");
   EXPECT_EQ(variables().frame_depth(), 0);
 }
@@ -204,20 +204,20 @@ TEST_F(Substitution, PopAtDepthZeroIsAnUnderflow) {
 // the frames were already reset by an overflow or underflow.
 int nested_calls(Engine& engine) {
   push_param_frame(engine);
-  if (engine.engine_error() != kErrorNone) return 0;
+  if (engine.error() != kErrorNone) return 0;
   int depth = 1 + nested_calls(engine);
-  int e = engine.engine_error();
+  int e = engine.error();
   if (e != kErrorStackOverflow && e != kErrorStackUnderflow) pop_param_frame(engine);
   return depth;
 }
 
 TEST_F(Substitution, TheHundredthNestedCallOverflowsAndResets) {
   EXPECT_EQ(nested_calls(engine()), 99);
-  EXPECT_EQ(engine().engine_error(), kErrorStackOverflow);
+  EXPECT_EQ(engine().error(), kErrorStackOverflow);
   EXPECT_EQ(screen(), "#error: stack overflow.\n");
   EXPECT_EQ(variables().frame_depth(), 0);
   // The next top-level run starts clean.
-  engine().engine_error() = kErrorNone;
+  engine().set_error(kErrorNone);
   push_param_frame(engine());
   EXPECT_EQ(variables().frame_depth(), 1);
 }

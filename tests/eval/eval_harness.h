@@ -26,7 +26,7 @@ inline Outcome evaluate_text(Engine& engine, std::string_view expression) {
   Outcome out;
   out.rest = cursor;
   if (kind == kEvalFailed)
-    out.value = "error " + std::to_string(engine.engine_error());
+    out.value = "error " + std::to_string(engine.error());
   else if (kind == kEvalNumber)
     out.value = std::string(result.view());
   else

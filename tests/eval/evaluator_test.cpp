@@ -350,14 +350,14 @@ TEST_F(EvaluatorTable, StackLimits) {
 }
 
 TEST_F(EvaluatorTable, StringsObeyTheMemLimit) {
-  engine().mem() = 100;
+  engine().set_mem(100);
   std::string hundred = "\"" + std::string(100, 'a') + "\"";
   check({
       {R"("a"*100)", hundred.c_str()},
       {R"("a"*101)", "error 16"},
       {R"(($s="aaaaaaaaaa", $s*=20))", "error 16"},
   });
-  engine().mem() = 0;
+  engine().set_mem(0);
   check({
       {R"("ab"*2000000000)", "error 15"},  // longer than any string can be
   });
@@ -365,7 +365,7 @@ TEST_F(EvaluatorTable, StringsObeyTheMemLimit) {
 
 TEST_F(EvalFixture, TimerCountsFromItsBase) {
   platform.now = 1000000100;
-  engine().timer_base() = 1000000000;
+  engine().set_timer_base(1000000000);
   EXPECT_EQ(eval("timer"), "100");
   platform.now = 1000000107;
   EXPECT_EQ(eval("timer*2"), "214");
@@ -410,9 +410,9 @@ TEST_F(EvalFixture, DebugReportsEveryOutcome) {
 }
 
 TEST_F(EvalFixture, EveryEvaluationClearsThePendingError) {
-  engine().engine_error() = kErrorSyntax;
+  engine().set_error(kErrorSyntax);
   EXPECT_EQ(eval("1"), "1");
-  EXPECT_EQ(engine().engine_error(), kErrorNone);
+  EXPECT_EQ(engine().error(), kErrorNone);
 }
 
 TEST_F(EvalFixture, NumberInParensNeedsANumberAndItsParenthesis) {
@@ -430,7 +430,7 @@ TEST_F(EvalFixture, NumberInParensNeedsANumberAndItsParenthesis) {
     char* cursor = text.data();
     std::int32_t value = 0;
     EXPECT_EQ(evaluate_number_in_parens(engine(), cursor, value), row.ok) << row.text;
-    EXPECT_EQ(engine().engine_error(), row.error) << row.text;
+    EXPECT_EQ(engine().error(), row.error) << row.text;
     if (row.ok) {
       EXPECT_EQ(value, row.value);
       EXPECT_STREQ(cursor, " x");

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "frontend/code_pages.h"
+#include "charset/cp437.h"
 #include "frontend/colour_table.h"
 #include "frontend/compose_table.h"
 #include "frontend/line_drawing.h"
@@ -86,13 +86,6 @@ TEST(CodePages, Windows1252ToCp437KeepsWhatCp437HasAndUsesLookAlikes) {
   EXPECT_EQ(windows1252_to_cp437(0xFE), 0x70);
   EXPECT_EQ(windows1252_to_cp437(0x41), 0x41);
   EXPECT_EQ(windows1252_to_cp437(0x9C), 0x9C);  // below 0xA0: unchanged
-}
-
-TEST(CodePages, Windows1252HighHalf) {
-  EXPECT_EQ(windows1252_to_unicode(0x80), u'\u20AC');
-  EXPECT_EQ(windows1252_to_unicode(0x99), u'\u2122');
-  EXPECT_EQ(windows1252_to_unicode(0xE9), u'\u00E9');
-  EXPECT_EQ(windows1252_to_unicode('A'), u'A');
 }
 
 class Colours : public ::testing::Test {

@@ -7,7 +7,7 @@ namespace zelbar::testing {
 namespace {
 
 const QColor kBlack(0, 0, 0), kGrey(187, 187, 187), kRed(187, 0, 0), kBrightRed(255, 85, 85),
-    kDarkGrey(85, 85, 85), kGreen(0, 255, 0), kPureRed(255, 0, 0), kWhite(255, 255, 255);
+    kDarkGrey(85, 85, 85), kGreen(0, 255, 0), kPureRed(255, 0, 0);
 
 class Painting : public WindowFixture {};
 

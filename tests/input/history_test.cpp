@@ -94,7 +94,7 @@ TEST_F(HistoryTest, ListingShowsAgesAndAnEmptyHistoryWritesOneLineEnd) {
   history_list(input(), 5);
   EXPECT_EQ(screen(), "# 2: look\r\n# 1: say hi\r\n");
   // 0 means one screen: `lines` less one.
-  engine().lines() = 2;
+  engine().set_lines(2);
   history_list(input(), 0);
   EXPECT_EQ(screen(), "# 1: say hi\r\n");
   EXPECT_EQ(input().history().browse(), input().history().next());

@@ -77,7 +77,7 @@ TEST_F(Speedwalk, EchoFollowsTheSilentFlagNotTheEchoOption) {
   type("#option -echo");
   screen();
   for (const Case& c : cases) {
-    engine().prompt_status() = 0;
+    engine().set_prompt_status(0);
     run_loud(c.text);
     EXPECT_EQ(screen(), c.screen) << c.text;
     EXPECT_EQ(engine().prompt_status(), 1) << c.text;
@@ -174,7 +174,7 @@ TEST_F(Speedwalk, RetraceWalksBackTheNewestSteps) {
     map().clear();
     engine().options().set(kOptionEcho, c.echo);
     if (*c.walk) type(std::string("#map ") + c.walk);
-    engine().prompt_status() = 0;
+    engine().set_prompt_status(0);
     type(c.line);
     EXPECT_EQ(sent(), c.sent) << c.walk << " " << c.line;
     EXPECT_EQ(screen(), c.screen) << c.walk << " " << c.line;

@@ -11,6 +11,7 @@
 #include "net/telnet_protocol.h"
 #include "recording_sink.h"
 #include "settings/session_config.h"
+#include "support/quoted_string.h"
 
 namespace zelbar::testing {
 
@@ -39,42 +40,6 @@ const std::map<std::string, OptionState>& state_names() {
       {"requested", OptionState::Requested}, {"active", OptionState::Active},
       {"inactive", OptionState::Inactive}, {"really-inactive", OptionState::ReallyInactive}};
   return names;
-}
-
-bool parse_quoted(const std::string& text, std::size_t& i, std::string& out, std::string& error) {
-  ++i;  // opening quote
-  while (i < text.size() && text[i] != '"') {
-    char c = text[i++];
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (i >= text.size()) break;
-    char e = text[i++];
-    switch (e) {
-      case 'r': out.push_back('\r'); break;
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
-      case 'x': {
-        std::string hex = text.substr(i, 2);
-        if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
-            !std::isxdigit(static_cast<unsigned char>(hex[1]))) {
-          error = "bad \\x escape";
-          return false;
-        }
-        out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
-        i += 2;
-        break;
-      }
-      default: out.push_back(e); break;
-    }
-  }
-  if (i >= text.size()) {
-    error = "unterminated string";
-    return false;
-  }
-  ++i;  // closing quote
-  return true;
 }
 
 bool parse_word(const std::string& word, std::string& out, std::string& error) {
@@ -232,11 +197,11 @@ class Player {
     std::size_t q = text.find('"');
     if (q == std::string::npos) return fail("env needs two strings");
     i = q;
-    if (!parse_quoted(text, i, name_part, error)) return fail(error);
+    if (!decode_quoted(text, i, name_part, error)) return fail(error);
     q = text.find('"', i);
     if (q == std::string::npos) return fail("env needs two strings");
     i = q;
-    if (!parse_quoted(text, i, value_part, error)) return fail(error);
+    if (!decode_quoted(text, i, value_part, error)) return fail(error);
     config_.Environment.push_back(name_part + "\t" + value_part);
   }
 
@@ -321,7 +286,7 @@ bool parse_bytes(const std::string& text, std::string& out, std::string& error) 
     }
     std::string token;
     if (text[i] == '"') {
-      if (!parse_quoted(text, i, token, error)) return false;
+      if (!decode_quoted(text, i, token, error)) return false;
     } else {
       std::size_t start = i;
       while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '*') ++i;

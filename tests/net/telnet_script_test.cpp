@@ -55,8 +55,8 @@ TEST_P(TelnetScriptTest, Plays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, TelnetScriptTest, ::testing::ValuesIn(script_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& script) {
+                           std::string name = script.param;
                            std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                            return name;
                          });

@@ -35,7 +35,7 @@ TEST_P(FuzzRegressionTest, KeepsInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, FuzzRegressionTest, ::testing::ValuesIn(regression_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& script) { return script.param; });
 
 }  // namespace
 }  // namespace zelbar

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/quoted_string.h"
 #include "terminal_rig.h"
 
 namespace zelbar::testing {
@@ -16,47 +17,6 @@ std::string trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-// Decodes a quoted string starting at text[i] == '"'; i ends after the quote.
-bool decode_quoted(const std::string& text, std::size_t& i, std::string& out, std::string& error) {
-  ++i;
-  while (i < text.size() && text[i] != '"') {
-    char c = text[i++];
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (i >= text.size()) break;
-    c = text[i++];
-    switch (c) {
-      case 'e': out.push_back('\x1b'); break;
-      case 'r': out.push_back('\r'); break;
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
-      case 'a': out.push_back('\a'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'v': out.push_back('\v'); break;
-      case '0': out.push_back('\0'); break;
-      case 'x': {
-        if (i + 2 > text.size()) {
-          error = "short \\x escape";
-          return false;
-        }
-        out.push_back(static_cast<char>(std::strtol(text.substr(i, 2).c_str(), nullptr, 16)));
-        i += 2;
-        break;
-      }
-      default: out.push_back(c); break;
-    }
-  }
-  if (i >= text.size()) {
-    error = "unterminated string";
-    return false;
-  }
-  ++i;
-  return true;
 }
 
 bool split_words(const std::string& text, std::vector<std::string>& words, std::string& error) {
@@ -169,6 +129,30 @@ bool mode(const Terminal& t, const std::string& name, bool& value) {
   return true;
 }
 
+// Hands a standalone parser's events to the terminal's state layer and
+// keeps the parser's syntax in step with the modes the state layer sets.
+class ForwardingSink : public ParserSink {
+ public:
+  explicit ForwardingSink(const Terminal& terminal) : terminal_(terminal) {}
+  void set_parser(EscapeParser<ParserSink>& parser) { parser_ = &parser; }
+  ParserSink* state = nullptr;
+
+  void print(const unsigned char* bytes, std::size_t count) override { state->print(bytes, count), sync(); }
+  void control(unsigned char byte) override { state->control(byte), sync(); }
+  void esc(const EscSequence& sequence) override { state->esc(sequence), sync(); }
+  void csi(const CsiSequence& sequence) override { state->csi(sequence), sync(); }
+  void osc(const OscCommand& command) override { state->osc(command), sync(); }
+  void vt52(const Vt52Command& command) override { state->vt52(command), sync(); }
+
+ private:
+  void sync() {
+    parser_->set_conformance(terminal_.conformance());
+    parser_->set_vt52(terminal_.vt52_mode());
+  }
+  const Terminal& terminal_;
+  EscapeParser<ParserSink>* parser_ = nullptr;
+};
+
 class ScriptRun {
  public:
   explicit ScriptRun(const SplitPlan& plan) : plan_(plan) {}
@@ -204,16 +188,24 @@ class ScriptRun {
     if (expected != actual) fail(what + ": expected " + show(expected) + ", got " + show(actual));
   }
 
+  void flush(const unsigned char* data, std::size_t count) {
+    if (!plan_.standalone_parser) return rig_->terminal.terminal_flush(data, count);
+    rig_->terminal.apply_events([&](ParserSink& state) {
+      forward_->state = &state;
+      parser_->feed(data, count);
+    });
+  }
+
   void push(const std::string& bytes) {
     const int index = push_index_++;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (plan_.kind == SplitPlan::Kind::EVERY_BYTE) {
-      for (std::size_t i = 0; i < bytes.size(); ++i) rig_->terminal.terminal_flush(data + i, 1);
+      for (std::size_t i = 0; i < bytes.size(); ++i) flush(data + i, 1);
     } else if (plan_.kind == SplitPlan::Kind::ONE_CUT && plan_.push == index) {
-      rig_->terminal.terminal_flush(data, plan_.at);
-      rig_->terminal.terminal_flush(data + plan_.at, bytes.size() - plan_.at);
+      flush(data, plan_.at);
+      flush(data + plan_.at, bytes.size() - plan_.at);
     } else {
-      rig_->terminal.terminal_flush(data, bytes.size());
+      flush(data, bytes.size());
     }
     if (!rig_->terminal.invariants_hold()) fail("screen invariants broken");
   }
@@ -223,6 +215,9 @@ class ScriptRun {
     if (words.empty() || !parse_size(words[0], cols, rows)) return fail("terminal COLSxROWS [scrollback]");
     const int scrollback = words.size() > 1 ? static_cast<int>(number(words[1])) : 0;
     rig_ = std::make_unique<TerminalRig>(cols, rows, scrollback);
+    forward_ = std::make_unique<ForwardingSink>(rig_->terminal);
+    parser_ = std::make_unique<EscapeParser<ParserSink>>(*forward_);
+    forward_->set_parser(*parser_);
     for (const auto& [name, value] : early_settings_) *setting(rig_->config, name) = value;
     if (!early_settings_.empty()) rig_->terminal.reset_state();
   }
@@ -354,6 +349,8 @@ class ScriptRun {
 
   SplitPlan plan_;
   std::unique_ptr<TerminalRig> rig_;
+  std::unique_ptr<ForwardingSink> forward_;
+  std::unique_ptr<EscapeParser<ParserSink>> parser_;
   std::vector<std::pair<std::string, int>> early_settings_;
   std::vector<std::string> failures_;
   int line_ = 0;

@@ -56,6 +56,9 @@ struct SplitPlan {
   enum class Kind { WHOLE, EVERY_BYTE, ONE_CUT } kind = Kind::WHOLE;
   int push = -1;
   std::size_t at = 0;
+  // The bytes go through a parser of the script's own, whose events are
+  // applied to the terminal's state layer, instead of the terminal's parser.
+  bool standalone_parser = false;
 };
 
 // Runs the script; returns one message per failed expectation.

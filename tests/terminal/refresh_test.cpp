@@ -185,12 +185,12 @@ TEST_F(RefreshTest, InvalidatedPixelsRedrawTheirCells) {
   rig.push("abcdef\r\n\e#6uvw\e[?25l");
   refresh();
   // Cells of 10 x 20 pixels: columns 1 ... 2 of row 0.
-  rig.terminal.terminal_invalidate_rect(15, 5, 30, 19, 10, 20);
+  rig.terminal.terminal_invalidate_rect({15, 5, 30, 19}, {10, 20});
   std::vector<Drawn> runs = refresh();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].text, "bc");
   // On the double-width row the same pixels cover half as many columns.
-  rig.terminal.terminal_invalidate_rect(15, 25, 30, 39, 10, 20);
+  rig.terminal.terminal_invalidate_rect({15, 25, 30, 39}, {10, 20});
   runs = refresh();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].column, 0);

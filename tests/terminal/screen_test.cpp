@@ -199,7 +199,7 @@ TEST(TerminalCells, PlacingTheCursorClearsAPendingWrap) {
   TerminalRig rig(5, 2, 0);
   rig.push("abcde");
   ASSERT_TRUE(rig.terminal.wrap_pending());
-  rig.terminal.place_cursor(4, 0, 0);
+  rig.terminal.place_cursor({4, 0}, CursorBounds::SCREEN);
   EXPECT_FALSE(rig.terminal.wrap_pending());
 }
 

@@ -1,0 +1,79 @@
+// The screen layer's cells: the live screen, the scrollback above it and
+// the alternate screen, as logical rows mapped onto the physical rows of
+// one cell pool, so moving rows moves indices only. Every row holds cols
+// cells and an end cell that carries the row's line size and wrapped flag.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "terminal/cell.h"
+
+namespace zelbar {
+
+class ScreenRows {
+ public:
+  // No rows until the first resize.
+  void clear();
+  // Keeps the newest rows, the last old screen row landing on the last new
+  // one; the view goes to the bottom.
+  void resize(int rows, int cols, int scrollback, Cell blank);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  int scrollback_lines() const { return scrollback_; }
+  int total_rows() const { return scrollback_ + rows_; }
+  int stride() const { return cols_ + 1; }
+  // Row indices of the row store: the first row still kept, the first row
+  // shown and the first row of the live screen.
+  int oldest_line() const { return oldest_; }
+  int view_top() const { return view_top_; }
+  int screen_top() const { return screen_top_; }
+  bool view_at_bottom() const { return view_top_ == screen_top_; }
+
+  // The linear position of a column in a row of the row store.
+  int cell_position(int row, int column) const { return row * stride() + column; }
+  const Cell* row_cells(int row) const { return &cells_[row_offset(row)]; }
+  Cell* line(int row) { return &cells_[row_offset(row)]; }
+  Cell* screen_line(int y) { return line(screen_top_ + y); }
+  bool row_wrapped(int row) const { return (row_cells(row)[cols_] & ATTR_WRAPPED) != 0; }
+  void fill_line(int row, Cell value, bool with_end_cell);
+
+  void set_view_top(int row) { view_top_ = row; }
+  // False when the view already was at the bottom.
+  bool view_to_bottom();
+  void clear_scrollback() { oldest_ = view_top_ = screen_top_; }
+  // The live screen moves n rows on into the scrollback; a view at the
+  // bottom follows it.
+  void advance_screen(int n);
+  // The oldest kept rows make way for n more.
+  void give_up_oldest(int n);
+  // Everything moves k rows towards the start of the store, the first k
+  // rows dropped.
+  void compact(int k);
+  // Rows first_row ... last_row turn by n places (n > 0: towards the start).
+  void rotate_rows(int first_row, int last_row, int n);
+  // The same rows move up by n (down for n < 0), the vacated rows blank; a
+  // scrolled-back view inside them follows the content.
+  void scroll_band(int first_row, int last_row, int n, Cell blank);
+  // Exchanges the live screen's rows with the alternate screen's.
+  void swap_alternate_rows();
+
+  bool invariants_hold() const;
+
+ private:
+  std::size_t row_offset(int row) const {
+    return static_cast<std::size_t>(row_map_[row]) * static_cast<std::size_t>(stride());
+  }
+  void copy_kept_rows(const std::vector<Cell>& old_cells, const std::vector<int>& old_map, int old_rows,
+                      int old_cols, int old_screen_top, int old_oldest);
+
+  int rows_ = -1, cols_ = -1, scrollback_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<int> row_map_;
+  std::vector<int> alt_rows_;
+  std::vector<int> rotate_scratch_;
+  int screen_top_ = 0, oldest_ = 0, view_top_ = 0;
+};
+
+}  // namespace zelbar
