@@ -100,7 +100,7 @@ TEST_F(TmuxCliTest, AWrappedLineEditedInTheMiddleShowsWhatIsSent) {
   EXPECT_EQ(pane->cursor(), std::make_pair(0, row + 1)) << "the cursor after the Q";
 
   pane->keys({"C-a"});
-  usleep(200000);
+  for (int waited = 0; waited < 5000 && pane->cursor() != std::make_pair(2, row); waited += 50) usleep(50000);
   EXPECT_EQ(pane->cursor(), std::make_pair(2, row)) << pane->screen();
   EXPECT_EQ(shown(), "> " + sent) << "no stale copy\n" << pane->screen();
   EXPECT_EQ(pane->rows()[row + 2], "");
