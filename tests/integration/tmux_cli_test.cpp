@@ -26,7 +26,7 @@ class TmuxCliTest : public ::testing::Test {
     argv.push_back(std::to_string(server.port()));
     pane = std::make_unique<TmuxPane>(
         argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path(), "LC_ALL=C.UTF-8"},
-        columns, rows, dir.file("status"));
+        columns, rows, dir.file("status"), dir.file("tmux.sock"));
     ASSERT_TRUE(pane->started());
   }
   // The exit status the pane's shell wrote, or "" while the program runs.

@@ -22,9 +22,8 @@ std::string shell_words(const std::vector<std::string>& words) {
 bool TmuxPane::available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxPane::TmuxPane(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int columns,
-                   int rows, const std::string& status_path) {
-  static int counter = 0;
-  socket_ = "zelbar-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+                   int rows, const std::string& status_path, const std::string& socket_path)
+    : socket_(socket_path) {
   std::vector<std::string> command = {"env"};
   command.insert(command.end(), extra_env.begin(), extra_env.end());
   command.insert(command.end(), argv.begin(), argv.end());
@@ -36,10 +35,13 @@ TmuxPane::TmuxPane(const std::vector<std::string>& argv, const std::vector<std::
   started_ = tmux("list-panes -F ok").find("ok") != std::string::npos;
 }
 
-TmuxPane::~TmuxPane() { tmux("kill-server"); }
+TmuxPane::~TmuxPane() {
+  tmux("kill-server");
+  ::unlink(socket_.c_str());
+}
 
 std::string TmuxPane::tmux(const std::string& arguments) {
-  std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
+  std::string command = "tmux -S " + shell_words({socket_}) + " " + arguments + " 2>/dev/null";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return output;

@@ -12,9 +12,10 @@ class TmuxPane {
  public:
   // Runs argv in a pane of columns x rows with the extra "NAME=value"
   // environment; when the program ends its exit status is written to
-  // status_path and the pane stays.
+  // status_path and the pane stays. The server's socket is socket_path (in
+  // the test's own directory, so nothing is left behind).
   TmuxPane(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, int columns,
-           int rows, const std::string& status_path);
+           int rows, const std::string& status_path, const std::string& socket_path);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
