@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libssl-dev zlib1g-dev openssl \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
-	inetutils-telnetd socat fonts-dejavu-core \
+	inetutils-telnetd socat fonts-dejavu-core tmux \
 	librsvg2-bin desktop-file-utils appstream dpkg-dev lintian file
 
 .PHONY: deps build build-asan run test install package clean

@@ -22,6 +22,24 @@ bool parse_screen_size(const std::string& text, int& columns, int& rows) {
 
 }  // namespace
 
+std::string cli_usage() {
+  return "usage: zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS]\n"
+         "                  [HOST [PORT] | @SESSION]\n"
+         "       zelbar-cli --help | --version\n";
+}
+
+std::string cli_option_help() {
+  return "  HOST [PORT]          connect to HOST (PORT 23 unless given) over Telnet\n"
+         "  @SESSION             connect as the stored session SESSION says\n"
+         "  --raw                a raw TCP stream instead of Telnet\n"
+         "  --tls                encrypt the connection (TLS), verifying the server\n"
+         "  --tls-insecure       encrypt without verifying the server (implies --tls)\n"
+         "  --defs FILE          the definitions file (--defs '' for none)\n"
+         "  --screen COLSxROWS   show through the terminal emulator; print its screen at the end\n"
+         "  --help               this text\n"
+         "  --version            the version\n";
+}
+
 std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args, std::string& error) {
   CliOptions options;
   std::vector<std::string> positional;
@@ -34,6 +52,10 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
     } else if (a == "--tls-insecure") {
       options.tls = true;
       options.tls_insecure = true;
+    } else if (a == "--help") {
+      options.help = true;
+    } else if (a == "--version") {
+      options.version = true;
     } else if (a == "--defs" || a == "--screen") {
       if (i + 1 == args.size()) {
         error = a + " needs a value";

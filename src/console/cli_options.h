@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelbar {
@@ -20,7 +21,13 @@ struct CliOptions {
   std::string host;
   int port = 23;
   std::string session;  // the name after "@"
+  bool help = false;     // --help: the usage, the options and the paths in use
+  bool version = false;  // --version
 };
+
+// The usage line, and what each option does.
+std::string cli_usage();
+std::string cli_option_help();
 
 // Parses the arguments after the program name; on failure returns nothing
 // and sets error to the message for standard error.

@@ -1,25 +1,42 @@
 #include "console/console_app.h"
 
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "input/user_input.h"
+#include "logs/logs.h"
 
 namespace zelbar {
+
+namespace {
+
+bool same_terminal(int a, int b) {
+  struct stat sa {}, sb {};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
 
 ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     : options_(options),
       platform_(loop_),
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
+  choose_encoding();
   if (options_.screen_columns > 0) {
     screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
     client_.set_screen_sink(screen_terminal_.get());
     client_.input().set_terminal(screen_terminal_.get());
   } else {
     client_.set_screen_sink(&screen_);
+    log_tap_ = std::make_unique<ScreenLogTap>(client_);
+    screen_.set_log_tap(log_tap_.get());
+    if (isatty(STDOUT_FILENO)) take_the_display();
   }
   // On a terminal, texts to edit open in the terminal's editor when no
   // program is set; without one, such sessions are cancelled at once.
@@ -27,21 +44,81 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
   if (interactive_) {
     // The editor gets the terminal as the user's shell left it.
     auto suspend = [this] {
+      out_.flush();
       if (raw_terminal_) raw_terminal_->suspend();
       if (signals_) signals_->suspend();
+      if (window_size_signal_) window_size_signal_->suspend();
     };
     auto resume = [this] {
+      if (window_size_signal_) window_size_signal_->resume();
       if (signals_) signals_->resume();
       if (raw_terminal_) raw_terminal_->resume();
+      // The window may have changed while the editor had it.
+      if (tty_cursor_) window_size_changed();
     };
     editor_ = std::make_unique<TerminalEditor>(platform_, suspend, resume);
     client_.edit_sessions().set_default_launcher(editor_.get());
   }
 }
 
+ConsoleApp::~ConsoleApp() {
+  client_.flush_screen();
+  client_.input().set_terminal(nullptr);
+  screen_.set_log_tap(nullptr);
+  screen_.set_tty(nullptr);
+  out_.flush();
+}
+
 TerminalSize ConsoleApp::terminal_size_of(const CliOptions& options, const SessionConfig& config) {
   if (options.screen_columns > 0) return {options.screen_columns, options.screen_rows};
+  if (auto size = terminal_window_size(STDOUT_FILENO)) return *size;
   return {config.TermWidth, config.TermHeight};
+}
+
+// A terminal on either side speaks the locale's encoding: what it shows is
+// converted to it, what is typed on it from it.
+void ConsoleApp::choose_encoding() {
+  const bool typed_on_terminal = isatty(STDIN_FILENO) != 0;
+  const bool shown_on_terminal = isatty(STDOUT_FILENO) != 0;
+  const std::string charset = session_charset(client_.config());
+  const std::string codeset = nl_langinfo(CODESET);
+  if (!conversion_needed(charset, codeset)) return;
+  if (shown_on_terminal) encoder_ = OutputEncoder::make(charset, codeset);
+  if (typed_on_terminal) decoder_ = InputDecoder::make(codeset, charset);
+}
+
+void ConsoleApp::take_the_display() {
+  termios settings{};
+  bool newline_returns = tcgetattr(STDOUT_FILENO, &settings) != 0 ||
+                         ((settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0);
+  const TerminalSize size = connection_.terminal_size();
+  tty_cursor_ = std::make_unique<TtyCursor>(out_, size.columns, newline_returns, encoder_.get());
+  screen_.set_tty(tty_cursor_.get());
+  client_.engine().set_terminal_width(size.columns);
+  window_size_signal_ = std::make_unique<WindowSizeSignal>();
+  if (window_size_signal_->fd() >= 0)
+    loop_.watch(window_size_signal_->fd(), kSocketRead, [this](unsigned) {
+      if (window_size_signal_->take()) window_size_changed();
+    });
+}
+
+// The engine's width, the cursor's rows and the server (NAWS) follow the window.
+void ConsoleApp::window_size_changed() {
+  auto size = terminal_window_size(STDOUT_FILENO);
+  if (!size) return;
+  TerminalSize old = connection_.terminal_size();
+  if (size->columns == old.columns && size->rows == old.rows) return;
+  client_.flush_screen();
+  tty_cursor_->set_columns(size->columns);
+  client_.engine().set_terminal_width(size->columns);
+  connection_.resize(*size);
+}
+
+void ConsoleApp::finish_after_close() {
+  client_.engine().hide_input_line();
+  client_.engine().screen_print(connection_.closing_message().c_str());
+  client_.flush_screen();
+  finish_logs(client_.logs());
 }
 
 int ConsoleApp::run() {
@@ -62,9 +139,11 @@ int ConsoleApp::run() {
         loop_.run_once(kTickMilliseconds);
         connection_.tick();
         client_.flush_screen();
+        out_.flush();
       }
       if (cancel_signals.fd() >= 0) loop_.unwatch(cancel_signals.fd());
     }
+    out_.flush();
     if (connection_.open_error()) {
       std::fprintf(stderr, "%s\n", connection_.open_error()->c_str());
       return 1;
@@ -82,25 +161,38 @@ int ConsoleApp::run() {
       tick();
       next_tick = now + kTickMilliseconds;
     }
+    // Everything written so far goes out before the loop waits.
+    out_.flush();
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
     client_.flush_screen();
   }
   client_.flush_screen();
+  if (connected_ && connection_.open_ended()) finish_after_close();
+  out_.flush();
+  raw_terminal_.reset();  // what follows is written as to any terminal
   if (screen_terminal_) {
-    const std::string text = screen_terminal_->screen_text();
-    screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    std::string text = screen_terminal_->screen_text();
+    if (encoder_) {
+      std::string encoded;
+      encoder_->encode(text, encoded);
+      text = std::move(encoded);
+    }
+    out_.append(text);
   }
-  return connection_.fatal() ? 1 : 0;
+  out_.flush();
+  return connection_.stream_broken() ? 1 : 0;
 }
 
 void ConsoleApp::take_the_terminal() {
-  raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO);
+  // Onto the same terminal, the cursor keeping returns the carriage itself.
+  const bool own_output = tty_cursor_ && same_terminal(STDIN_FILENO, STDOUT_FILENO);
+  raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO, own_output);
   signals_ = std::make_unique<TerminationSignals>();
   if (signals_->fd() >= 0)
     loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
   // The cursor moves of the input line only make sense on a terminal (with
   // --screen they act on the emulated screen).
-  if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.input().set_terminal(&tty_cursor_);
+  if (tty_cursor_) client_.input().set_terminal(tty_cursor_.get());
   // Without a back-end nobody selects the discipline at the end of its start-up.
   if (!connected_) client_.input().select_configured_discipline();
 }
@@ -119,7 +211,13 @@ void ConsoleApp::read_standard_input() {
   ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n > 0 && interactive_) {
-    type_keystrokes(std::string_view(buffer, static_cast<std::size_t>(n)));
+    std::string_view typed(buffer, static_cast<std::size_t>(n));
+    if (decoder_) {
+      const std::string decoded = decoder_->decode(typed);
+      type_keystrokes(decoded);
+    } else {
+      type_keystrokes(typed);
+    }
     return;
   }
   if (n <= 0) {

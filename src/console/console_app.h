@@ -11,13 +11,17 @@
 
 #include "console/cli_options.h"
 #include "console/console_connection.h"
+#include "console/display_encoding.h"
+#include "console/output_buffer.h"
 #include "platform/windowless_platform.h"
 #include "console/keystroke_splitter.h"
 #include "console/raw_terminal.h"
+#include "console/screen_log_tap.h"
 #include "console/screen_terminal.h"
 #include "console/stdout_screen.h"
 #include "console/terminal_editor.h"
 #include "console/tty_cursor.h"
+#include "console/window_size.h"
 #include "client/client.h"
 #include "platform/posix_services.h"
 
@@ -26,6 +30,7 @@ namespace zelbar {
 class ConsoleApp {
  public:
   ConsoleApp(const CliOptions& options, SessionConfig config);
+  ~ConsoleApp();
   ConsoleApp(const ConsoleApp&) = delete;
   ConsoleApp& operator=(const ConsoleApp&) = delete;
 
@@ -37,6 +42,13 @@ class ConsoleApp {
   static constexpr int kTickMilliseconds = 100;
 
   static TerminalSize terminal_size_of(const CliOptions& options, const SessionConfig& config);
+  // Standard output is a terminal (and no --screen): its size, its
+  // encoding and its cursor are followed.
+  void choose_encoding();
+  void take_the_display();
+  void window_size_changed();
+  // The connection ended: say so, then keep what the logs hold.
+  void finish_after_close();
   void read_standard_input();
   // Standard input on a terminal: raw mode, and every key through the
   // current line discipline.
@@ -49,7 +61,9 @@ class ConsoleApp {
   CliOptions options_;
   PollLoop loop_;
   WindowlessPlatform platform_;
-  StdoutScreen screen_;
+  // Before the client: whatever it writes while it ends still goes out.
+  OutputBuffer out_{STDOUT_FILENO};
+  StdoutScreen screen_{out_};
   Client client_;
   ConsoleConnection connection_;
   std::unique_ptr<TerminalEditor> editor_;
@@ -62,7 +76,11 @@ class ConsoleApp {
   std::unique_ptr<RawTerminal> raw_terminal_;
   std::unique_ptr<TerminationSignals> signals_;
   KeystrokeSplitter keystrokes_;
-  TtyCursor tty_cursor_{STDOUT_FILENO};
+  std::unique_ptr<ScreenLogTap> log_tap_;  // without --screen
+  std::unique_ptr<OutputEncoder> encoder_;
+  std::unique_ptr<InputDecoder> decoder_;
+  std::unique_ptr<TtyCursor> tty_cursor_;
+  std::unique_ptr<WindowSizeSignal> window_size_signal_;
 };
 
 }  // namespace zelbar

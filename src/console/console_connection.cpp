@@ -35,16 +35,38 @@ void ConsoleConnection::connection_failed(std::string_view text) {
   open_error_ = "Unable to open connection:\n" + std::string(text);
 }
 
-// The engine message has said why; the run ends as after a fatal error.
+// The engine message has said why; the run ends, with status 1.
 void ConsoleConnection::stream_failed(std::string_view text) {
   connection_message(text);
   client_.set_connection(nullptr);
-  fatal_ = true;
+  closed_ = true;
+  stream_broken_ = true;
+  reason_ = "the server's stream could not be read";
 }
 
 void ConsoleConnection::fatal_network_error(std::string_view text) {
-  fatal_ = true;
-  client_.platform().message_box(text, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  if (closed_) return;
+  closed_ = true;
+  reason_ = closing_reason(text);
+}
+
+std::string ConsoleConnection::closing_message() const {
+  if (reason_.empty()) return "#connection closed by the server.\r\n";
+  return "#connection closed: " + reason_ + ".\r\n";
+}
+
+void ConsoleConnection::resize(TerminalSize size) {
+  size_ = size;
+  if (backend_ && !closed_) backend_->size();
+}
+
+std::string closing_reason(std::string_view network_error) {
+  std::string_view reason = network_error;
+  for (std::string_view prefix : {"Network error: ", "Connection "})
+    if (reason.substr(0, prefix.size()) == prefix) reason.remove_prefix(prefix.size());
+  std::string text(reason);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text.empty() ? "unknown network error" : text;
 }
 
 }  // namespace zelbar

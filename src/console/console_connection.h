@@ -36,14 +36,21 @@ class ConsoleConnection : public ClientConnectionLink {
   // Abandons the opening (Ctrl+C): it ends as one that failed.
   void cancel_opening();
 
-  bool open_ended() const { return closed_ || fatal_; }
-  bool fatal() const { return fatal_; }
+  bool open_ended() const { return closed_; }
+  // The server's stream broke (a corrupt compressed stream): the run fails.
+  bool stream_broken() const { return stream_broken_; }
+  // The engine message that says how the connection ended.
+  std::string closing_message() const;
+  // The terminal has a new size: the server is told, when it asked.
+  void resize(TerminalSize size);
 
   TerminalSize terminal_size() override { return size_; }
   void connection_opened(std::string_view canonical_host) override;
   void connection_failed(std::string_view text) override;
   void stream_failed(std::string_view text) override;
   void connection_closed() override { closed_ = true; }
+  // Once the connection is up, a network error ends it like a close by the
+  // server, with its reason.
   void fatal_network_error(std::string_view text) override;
 
  private:
@@ -54,7 +61,11 @@ class ConsoleConnection : public ClientConnectionLink {
   bool opening_ = false;
   std::optional<std::string> open_error_;
   bool closed_ = false;
-  bool fatal_ = false;
+  bool stream_broken_ = false;
+  std::string reason_;  // empty: the server closed
 };
+
+// "Network error: Connection reset by peer" -> "reset by peer".
+std::string closing_reason(std::string_view network_error);
 
 }  // namespace zelbar

@@ -1,6 +1,7 @@
 // zelbar-cli: the console front end.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,20 +52,41 @@ bool choose_settings(const CliOptions& options, SessionConfig& config) {
   return true;
 }
 
+// The definitions file as the engine will look for it.
+std::string definitions_file_path(const SessionConfig& config) {
+  const std::string& name = config.WendleConfig;
+  if (name.empty()) return "(none)";
+  std::string dir = config.WendleDir;
+  if (name.find('/') != std::string::npos || dir.empty()) return name;
+  if (dir.back() != '/') dir += '/';
+  return dir + name;
+}
+
+int print_help(const CliOptions& options) {
+  std::printf("%s\n%s\n", cli_usage().c_str(), cli_option_help().c_str());
+  std::printf("Settings file:     %s\n", session_store_path(process_environment()).c_str());
+  SessionConfig config;
+  if (choose_settings(options, config))
+    std::printf("Definitions file:  %s\n", definitions_file_path(config).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::set_new_handler(out_of_memory);
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("zelbar-cli %.*s\n", static_cast<int>(program_version().size()), program_version().data());
-    return 0;
-  }
+  // The locale's encoding is the terminal's: text is converted to it.
+  std::setlocale(LC_CTYPE, "");
   std::string error;
   auto options = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "zelbar-cli: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]\n");
+    std::fprintf(stderr, "zelbar-cli: %s\n%s", error.c_str(), cli_usage().c_str());
     return 2;
+  }
+  if (options->help) return print_help(*options);
+  if (options->version) {
+    std::printf("zelbar-cli %.*s\n", static_cast<int>(program_version().size()), program_version().data());
+    return 0;
   }
   SessionConfig config;
   if (!choose_settings(*options, config)) return 2;

@@ -8,11 +8,11 @@
 
 namespace zelbar {
 
-RawTerminal::RawTerminal(int fd) : fd_(fd) {
+RawTerminal::RawTerminal(int fd, bool own_output) : fd_(fd), own_output_(own_output) {
   termios cooked{};
   if (!isatty(fd) || tcgetattr(fd, &cooked) != 0) return;
   saved_ = cooked;
-  apply(raw_settings(cooked));
+  apply(raw_settings(cooked, own_output_));
 }
 
 RawTerminal::~RawTerminal() { suspend(); }
@@ -22,11 +22,12 @@ void RawTerminal::suspend() {
 }
 
 void RawTerminal::resume() {
-  if (saved_) apply(raw_settings(*saved_));
+  if (saved_) apply(raw_settings(*saved_, own_output_));
 }
 
-termios RawTerminal::raw_settings(termios cooked) {
+termios RawTerminal::raw_settings(termios cooked, bool own_output) {
   termios raw = cooked;
+  if (own_output) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

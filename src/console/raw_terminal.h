@@ -13,8 +13,11 @@ namespace zelbar {
 
 class RawTerminal {
  public:
-  // Does nothing when the descriptor is not a terminal.
-  explicit RawTerminal(int fd);
+  // Does nothing when the descriptor is not a terminal. own_output: the
+  // program writes the terminal's output bytes exactly as they are to
+  // appear (it returns the carriage itself), so the driver's per-byte
+  // output processing, the slowest part of writing into a terminal, is off.
+  explicit RawTerminal(int fd, bool own_output = false);
   ~RawTerminal();
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -26,13 +29,14 @@ class RawTerminal {
   void resume();
 
   // Byte-at-a-time input with no echo, no signals, no flow control and no
-  // translation of CR; output processing stays as it was.
-  static termios raw_settings(termios cooked);
+  // translation of CR; output processing stays as it was unless own_output.
+  static termios raw_settings(termios cooked, bool own_output = false);
 
  private:
   void apply(const termios& settings);
 
   int fd_;
+  bool own_output_;
   std::optional<termios> saved_;
 };
 

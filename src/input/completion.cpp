@@ -57,7 +57,7 @@ void remove_duplicates(WordRing& ring, int chosen) {
 // and redraws from the cursor; the cursor stays after the prefix.
 void replace_after_cursor(InputLine& line, int old_length, const std::string& rest) {
   int cursor = line.cursor();
-  line.insert_cells(line.cursor_offset());
+  line.insert_cells(-line.cells_after_cursor());
   line.mutable_text().replace(static_cast<std::size_t>(cursor), static_cast<std::size_t>(old_length), rest);
   line.echo_text(std::string_view(line.text()).substr(static_cast<std::size_t>(cursor)));
   line.set_cursor_offset(cursor - line.length());

@@ -13,6 +13,17 @@ int InputLine::display_width(unsigned char byte) {
   return 1;
 }
 
+int InputLine::display_cells(std::string_view bytes) {
+  int n = 0;
+  for (char c : bytes) n += display_width(static_cast<unsigned char>(c));
+  return n;
+}
+
+int InputLine::cells(int from, int to) const {
+  if (to <= from) return 0;
+  return display_cells(std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
 void InputLine::echo_char(unsigned char byte) {
   char form[8];
   int n = 0;
@@ -59,7 +70,7 @@ void InputLine::insert_cells(int n) {
 }
 
 void InputLine::cursor_to_end() {
-  move_cursor(-cursor_offset_);
+  move_cursor(cells_after_cursor());
   cursor_offset_ = 0;
 }
 
@@ -67,7 +78,7 @@ void InputLine::cursor_to_end() {
 // started, and nothing is erased twice.
 void InputLine::hide() {
   if (hidden_) return;
-  move_cursor(-cursor_offset_);
+  move_cursor(cells_after_cursor());
   if (text_.empty()) return;
   erase_from(0);
   unsigned char held = engine_.held_byte();
@@ -84,7 +95,8 @@ void InputLine::show() {
 void InputLine::replace(std::string_view text) {
   if (!hidden_) {
     cursor_to_end();
-    if (static_cast<int>(text.size()) > length()) insert_cells(static_cast<int>(text.size()) - length());
+    const int growth = display_cells(text) - cells(0, length());
+    if (growth > 0) insert_cells(growth);
     erase_from(0);
   }
   cursor_offset_ = 0;

@@ -41,6 +41,10 @@ class InputLine {
 
   // --- Screen ---------------------------------------------------------------------
   static int display_width(unsigned char byte);
+  // The screen cells of the bytes as echoed; of the line's bytes [from, to).
+  static int display_cells(std::string_view bytes);
+  int cells(int from, int to) const;
+  int cells_after_cursor() const { return cells(cursor(), length()); }
   // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.
   void echo_char(unsigned char byte);
   void echo_text(std::string_view bytes);
@@ -49,7 +53,8 @@ class InputLine {
   // Erases the cells of the characters [from, length) from the screen, last first.
   void erase_from(int from);
   // The direct terminal operations first let the terminal interpret what is
-  // buffered, so that they act on the screen as the echo left it.
+  // buffered, so that they act on the screen as the echo left it. They count
+  // screen cells, not bytes: a control character shows as two.
   void move_cursor(int n);
   void insert_cells(int n);
   void sync_screen();

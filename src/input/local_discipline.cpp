@@ -154,21 +154,21 @@ void LocalDiscipline::ordinary_character(unsigned char byte) {
 void LocalDiscipline::cursor_left() {
   int offset = line_.cursor_offset();
   if (-(offset - 1) > line_.length()) return;
-  line_.move_cursor(-1);
+  line_.move_cursor(-InputLine::display_width(static_cast<unsigned char>(line_.text()[static_cast<std::size_t>(line_.cursor() - 1)])));
   line_.set_cursor_offset(offset - 1);
 }
 
 void LocalDiscipline::cursor_right() {
   int offset = line_.cursor_offset();
   if (offset >= 0) return;
-  line_.move_cursor(1);
+  line_.move_cursor(InputLine::display_width(static_cast<unsigned char>(line_.text()[static_cast<std::size_t>(line_.cursor())])));
   line_.set_cursor_offset(offset + 1);
 }
 
 void LocalDiscipline::cursor_to_start() {
   line_.cursor_to_end();
   line_.set_cursor_offset(-line_.length());
-  line_.move_cursor(-line_.length());
+  line_.move_cursor(-line_.cells(0, line_.length()));
 }
 
 void LocalDiscipline::send_line_or_eof() {
@@ -185,7 +185,7 @@ void LocalDiscipline::send_line_or_eof() {
 // The deleted cells make room; the rest of the line is written again.
 void LocalDiscipline::delete_at_cursor() {
   int offset = line_.cursor_offset();
-  line_.insert_cells(offset);
+  line_.insert_cells(-line_.cells_after_cursor());
   if (offset >= 0) return;
   auto cursor = static_cast<std::size_t>(line_.cursor());
   line_.mutable_text().erase(cursor, 1);
@@ -194,8 +194,7 @@ void LocalDiscipline::delete_at_cursor() {
 }
 
 void LocalDiscipline::cut_at_cursor() {
-  int offset = line_.cursor_offset();
-  line_.insert_cells(offset);
+  line_.insert_cells(-line_.cells_after_cursor());
   line_.mutable_text().resize(static_cast<std::size_t>(line_.cursor()));
   line_.set_cursor_offset(0);
 }
@@ -213,8 +212,9 @@ void LocalDiscipline::backspace() {
   }
   if (-offset >= length) return;
   auto removed = static_cast<std::size_t>(line_.cursor()) - 1;
-  line_.move_cursor(-1);
-  line_.insert_cells(offset - 1);
+  const int removed_cells = line_.cells(static_cast<int>(removed), length);
+  line_.move_cursor(-InputLine::display_width(static_cast<unsigned char>(text[removed])));
+  line_.insert_cells(-removed_cells);
   text.erase(removed, 1);
   line_.echo_text(std::string_view(text).substr(removed));
 }
@@ -259,6 +259,8 @@ void LocalDiscipline::submit_line() {
   std::string text = double_typed_backslashes(line_.text(), engine_.separator());
   std::string for_history = text;
   std::string as_typed(line_.text());
+  // The line ends where its text ends, whatever row the cursor was on.
+  line_.cursor_to_end();
   // The line is gone from the input line before it runs: what the commands
   // do to the input line (a show form offers a new one) is not undone.
   line_.clear();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/cli_options.h"
+#include "console/console_connection.h"
 #include "console/terminal_editor.h"
 #include "support/cli_runner.h"
 
@@ -45,6 +46,25 @@ TEST(CliOptions, RefusesBadArguments) {
     EXPECT_FALSE(parse_cli_options(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CliOptions, HelpAndVersionAreOptionsOfTheirOwn) {
+  std::string error;
+  auto o = parse_cli_options({"--help"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->help);
+  o = parse_cli_options({"--version", "host"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->version);
+  for (const char* option : {"--raw", "--defs FILE", "--screen COLSxROWS", "@SESSION", "--help", "--version"})
+    EXPECT_NE(cli_option_help().find(option), std::string::npos) << option;
+}
+
+TEST(ConsoleConnection, TheClosingReasonIsTheNetworkErrorInFewWords) {
+  EXPECT_EQ(closing_reason("Network error: Connection reset by peer"), "reset by peer");
+  EXPECT_EQ(closing_reason("Network error: Network is unreachable"), "network is unreachable");
+  EXPECT_EQ(closing_reason("Unknown network error"), "unknown network error");
+  EXPECT_EQ(closing_reason(""), "unknown network error");
 }
 
 std::string run_cli(const std::string& input, int* status = nullptr) {

@@ -60,6 +60,24 @@ TEST(RawTerminalTest, RawWhileAliveAndAsBeforeAfterwards) {
   EXPECT_TRUE(same(pty.settings(), before));
 }
 
+// A program that returns the carriage itself may have the driver's output
+// processing off, and gets it back with the rest.
+TEST(RawTerminalTest, OwnOutputTurnsOutputProcessingOffUntilTheEnd) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave(), 0);
+  termios before = pty.settings();
+  ASSERT_TRUE(before.c_oflag & OPOST);
+  {
+    RawTerminal raw(pty.slave(), /*own_output=*/true);
+    EXPECT_FALSE(pty.settings().c_oflag & OPOST);
+    raw.suspend();
+    EXPECT_TRUE(same(pty.settings(), before)) << "an editor gets the terminal as it was";
+    raw.resume();
+    EXPECT_FALSE(pty.settings().c_oflag & OPOST);
+  }
+  EXPECT_TRUE(same(pty.settings(), before));
+}
+
 TEST(RawTerminalTest, NotATerminalIsLeftAlone) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -92,6 +92,31 @@ TEST_F(LocalDisciplineTest, ControlBytesAreInsertedAndShownInTheirVisibleForms) 
   EXPECT_EQ(sent(), "");
 }
 
+// The cursor moves over the cells a character shows in: two for "^N", four
+// for "<85>".
+TEST_F(LocalDisciplineTest, EditsAmongControlAndWideFormsKeepTheScreenRight) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> keystrokes;
+    const char* text;
+    const char* shown;
+    int column;
+  } cases[] = {
+      {"insert before a wide form", {kLeft, kLeft, "X"}, "a\x0e" "bX\x85" "c", "a^NbX<85>c", 5},
+      {"delete after a control form", {kHome, kRight, kRight, kDelete}, "a\x0e\x85" "c", "a^N<85>c", 3},
+      {"backspace over a wide form", {kLeft, "\x7f"}, "a\x0e" "bc", "a^Nbc", 4},
+      {"home and end", {kHome, kEnd}, "a\x0e" "b\x85" "c", "a^Nb<85>c", 9},
+  };
+  for (const Case& c : cases) {
+    key("\x15");
+    for (std::string_view k : {"a", "\x0e", "b", "\x85", "c"}) key(k);
+    for (std::string_view k : c.keystrokes) key(k);
+    EXPECT_EQ(line().text(), c.text) << c.name;
+    EXPECT_EQ(terminal.row(), c.shown) << c.name;
+    EXPECT_EQ(terminal.column, c.column) << c.name;
+  }
+}
+
 TEST_F(LocalDisciplineTest, TabInsertsNothingWhetherOrNotItIsBound) {
   keys("ab\t");
   EXPECT_EQ(line().text(), "ab");

@@ -28,7 +28,8 @@ TEST(ScreenOption, PrintsTheFinalScreenAndAnswersTheHost) {
   CliRun run = run_cli(dir, {"--screen", "20x5", "127.0.0.1", std::to_string(server.port())}, "");
   script.join();
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Hello\n\n    World!\n\n\n");
+  // The closing message is on the screen too (and scrolls it, wrapped at 20).
+  EXPECT_EQ(run.out, "\n    World!\n#connection closed b\ny the server.\n\n");
   EXPECT_NE(received.find("\x1b[4;1R"), std::string::npos) << received;
 }
 

@@ -78,6 +78,13 @@ std::string LoopbackListener::receive_at_least(std::size_t count, int timeout_ms
   return got;
 }
 
+void LoopbackListener::reset_client() {
+  if (client_fd_ < 0) return;
+  linger abort{1, 0};
+  ::setsockopt(client_fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  close_client();
+}
+
 void LoopbackListener::close_client() {
   if (client_fd_ >= 0) ::close(client_fd_);
   client_fd_ = -1;

@@ -25,6 +25,8 @@ class LoopbackListener {
   // Reads until at least count bytes have arrived or the time is up.
   std::string receive_at_least(std::size_t count, int timeout_ms = 2000);
   void close_client();
+  // Closes with a reset instead of the orderly end (SO_LINGER of 0).
+  void reset_client();
 
  private:
   int listen_fd_ = -1;

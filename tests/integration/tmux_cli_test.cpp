@@ -1,0 +1,261 @@
+// zelbar-cli in a real terminal (tmux) against scripted servers: what the
+// pane shows while a wrapped line is edited, the window size the server is
+// told, the logs beside the pane, the locale's encoding, and how it ends.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "../net/loopback.h"
+#include "processes.h"
+#include "tmux_pane.h"
+
+namespace zelbar::testing {
+namespace {
+
+class TmuxCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  void start(int columns = 80, int rows = 24, std::vector<std::string> extra_args = {}) {
+    std::vector<std::string> argv = {ZELBAR_CLI, "--defs", ""};
+    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    argv.push_back("127.0.0.1");
+    argv.push_back(std::to_string(server.port()));
+    pane = std::make_unique<TmuxPane>(
+        argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path(), "LC_ALL=C.UTF-8"},
+        columns, rows, dir.file("status"), dir.file("tmux.sock"));
+    ASSERT_TRUE(pane->started());
+  }
+  // The exit status the pane's shell wrote, or "" while the program runs.
+  std::string exit_status(int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+      std::string status = read_file(dir.file("status"));
+      if (!status.empty()) return status;
+      usleep(50000);
+    }
+    return "";
+  }
+  // The row where the pane shows text first, or -1.
+  int row_of(const std::string& text) {
+    std::vector<std::string> rows = pane->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].rfind(text, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  ScratchDir dir;
+  LoopbackListener server;
+  std::unique_ptr<TmuxPane> pane;
+};
+
+std::string letters(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  return text;
+}
+
+// The text a movie shows when replayed: "prompt" pieces as they are,
+// "line" pieces with their line end, the pauses left out.
+std::string movie_text(const std::string& movie) {
+  std::string text;
+  std::istringstream lines(movie);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("prompt ", 0) == 0) text += line.substr(7);
+    if (line.rfind("line ", 0) == 0) text += line.substr(5) + "\n";
+  }
+  return text;
+}
+
+std::string receive_until(LoopbackListener& server, const std::string& text, int timeout_ms = 10000) {
+  std::string received;
+  for (int waited = 0; waited < timeout_ms && received.find(text) == std::string::npos; waited += 100)
+    received += server.receive(100);
+  return received;
+}
+
+TEST_F(TmuxCliTest, AWrappedLineEditedInTheMiddleShowsWhatIsSent) {
+  const std::string typed = "say " + letters(83);
+  const std::string sent = typed.substr(0, typed.size() - 10) + "Q" + typed.substr(typed.size() - 10);
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("Welcome.\r\n> ");
+    received = receive_until(server, sent + "\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type(typed);
+  pane->keys(std::vector<std::string>(10, "Left"));
+  pane->type("Q");
+  ASSERT_TRUE(pane->wait_for("Q")) << pane->screen();
+  int row = row_of("> say");
+  ASSERT_GE(row, 0) << pane->screen();
+  auto shown = [&] { return pane->rows()[row] + pane->rows()[row + 1]; };
+  EXPECT_EQ(shown(), "> " + sent) << pane->screen();
+  // The Q takes the last cell of the row: the cursor after it starts the next.
+  EXPECT_EQ(pane->cursor(), std::make_pair(0, row + 1)) << "the cursor after the Q";
+
+  pane->keys({"C-a"});
+  for (int waited = 0; waited < 5000 && pane->cursor() != std::make_pair(2, row); waited += 50) usleep(50000);
+  EXPECT_EQ(pane->cursor(), std::make_pair(2, row)) << pane->screen();
+  EXPECT_EQ(shown(), "> " + sent) << "no stale copy\n" << pane->screen();
+  EXPECT_EQ(pane->rows()[row + 2], "");
+
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find(sent + "\n"), std::string::npos) << received;
+  ASSERT_TRUE(pane->wait_for("#connection closed by the server.")) << pane->screen();
+  EXPECT_EQ(shown(), "> " + sent) << pane->screen();
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
+TEST_F(TmuxCliTest, AResizedWindowReachesTheServerAndLongerLinesEditOnOneRow) {
+  const std::string naws_80x24("\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0", 9);
+  const std::string naws_100x30("\xff\xfa\x1f\x00\x64\x00\x1e\xff\xf0", 9);
+  const std::string typed = letters(90);
+  const std::string edited = typed.substr(0, 85) + "X" + typed.substr(85);
+  std::atomic<bool> told_first{false};
+  std::string first, second;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\xff\xfd\x1f> ");  // DO NAWS
+    first = receive_until(server, naws_80x24);
+    told_first = true;
+    second = receive_until(server, edited + "\n");
+    server.close_client();
+  });
+  start(80, 24);
+  for (int i = 0; i < 100 && !told_first; ++i) usleep(50000);
+  pane->resize(100, 30);
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type(typed);
+  pane->keys(std::vector<std::string>(5, "Left"));
+  pane->type("X");
+  EXPECT_TRUE(pane->wait_for("> " + edited + "\n")) << "one row of 100 holds the line\n" << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(first.find(naws_80x24), std::string::npos) << "the size at the start";
+  EXPECT_NE(second.find(naws_100x30), std::string::npos) << "the size after the change";
+  EXPECT_NE(second.find(edited + "\n"), std::string::npos) << second;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
+TEST_F(TmuxCliTest, CaptureAndMovieHoldWhatThePaneShowed) {
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("> ");
+    receive_until(server, "ready\n");
+    server.send("\x1b[1;32mThe West Gate\x1b[0m\r\nA stout gate.\r\npsst secret\r\nExits: east.\r\n> ");
+    receive_until(server, "done\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  for (const std::string& line : {std::string("#action >gag ^psst={}"), "#capture " + dir.file("cap.txt"),
+                                  "#movie " + dir.file("mov.txt"), std::string("ready")}) {
+    pane->type(line);
+    pane->keys({"Enter"});
+  }
+  ASSERT_TRUE(pane->wait_for("Exits: east.")) << pane->screen();
+  for (const char* line : {"#capture", "#movie", "done"}) {
+    pane->type(line);
+    pane->keys({"Enter"});
+  }
+  script.join();
+  EXPECT_EQ(exit_status(), "0\n");
+  const std::string screen = pane->screen();
+  const std::string capture = read_file(dir.file("cap.txt"));
+  const std::string movie = movie_text(read_file(dir.file("mov.txt")));
+  for (const char* line : {"The West Gate", "A stout gate.", "Exits: east."}) {
+    EXPECT_NE(screen.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << screen;
+    EXPECT_NE(capture.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << capture;
+    EXPECT_NE(movie.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << movie;
+  }
+  EXPECT_EQ(screen.find("psst secret"), std::string::npos) << screen;
+  EXPECT_EQ(capture.find("psst secret"), std::string::npos) << capture;
+  EXPECT_EQ(movie.find("psst secret"), std::string::npos) << movie;
+  EXPECT_EQ(capture.find('\x1b'), std::string::npos) << "the text, not the colour codes";
+}
+
+TEST_F(TmuxCliTest, LatinOneTextShowsAndIsTypedInTheLocalesEncoding) {
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("caf\xe9 au lait\r\n> ");
+    received = receive_until(server, "\xe9t\xe9\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for("caf\xc3\xa9 au lait")) << pane->screen();
+  pane->type("\xc3\xa9t\xc3\xa9");  // "été" as the terminal sends it
+  ASSERT_TRUE(pane->wait_for("> \xc3\xa9t\xc3\xa9")) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find("\xe9t\xe9\n"), std::string::npos) << received;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
+TEST_F(TmuxCliTest, AResetAfterTheConnectionWasUpEndsLikeACloseAndFlushesTheLogs) {
+  std::atomic<bool> capturing{false};
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("hello\r\n");
+    for (int i = 0; i < 200 && !capturing; ++i) usleep(50000);
+    server.send("last words\r\n");
+    usleep(200000);
+    server.reset_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for("hello")) << pane->screen();
+  pane->type("#capture " + dir.file("cap.txt"));
+  pane->keys({"Enter"});
+  ASSERT_TRUE(pane->wait_for("active")) << pane->screen();
+  capturing = true;
+  script.join();
+  ASSERT_TRUE(pane->wait_for("#connection closed: reset by peer.")) << pane->screen();
+  EXPECT_EQ(exit_status(), "0\n");
+  EXPECT_NE(read_file(dir.file("cap.txt")).find("last words\n#connection closed: reset by peer.\n"), std::string::npos)
+      << read_file(dir.file("cap.txt"));
+}
+
+// Server text that arrives while a wrapped line is being edited takes the
+// line off the screen and puts it back whole, the cursor where it was.
+TEST_F(TmuxCliTest, ServerTextDuringAWrappedEditLeavesTheLineWhole) {
+  const std::string typed = letters(100);
+  std::atomic<bool> typed_in{false};
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("> ");
+    for (int i = 0; i < 200 && !typed_in; ++i) usleep(50000);
+    server.send("\r\nA shout rings out.\r\n> ");
+    received = receive_until(server, "X\n");
+    server.close_client();
+  });
+  start(40, 24);
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type(typed);
+  pane->keys(std::vector<std::string>(30, "Left"));
+  ASSERT_TRUE(pane->wait_for(typed.substr(typed.size() - 22))) << pane->screen();
+  typed_in = true;
+  ASSERT_TRUE(pane->wait_for("A shout rings out.")) << pane->screen();
+  usleep(200000);
+  pane->type("X");
+  const std::string edited = typed.substr(0, 70) + "X" + typed.substr(70);
+  pane->keys({"End", "X", "Enter"});
+  script.join();
+  EXPECT_NE(received.find(edited + "X\n"), std::string::npos) << received;
+  const int row = row_of("> " + typed.substr(0, 10));
+  ASSERT_GE(row, 0) << pane->screen();
+  const std::vector<std::string> rows = pane->rows();
+  std::string shown;
+  for (int r = row; r < static_cast<int>(rows.size()) && !rows[r].empty() && rows[r][0] != '#'; ++r) shown += rows[r];
+  EXPECT_EQ(shown.substr(0, edited.size() + 3), "> " + edited + "X") << pane->screen();
+}
+
+}  // namespace
+}  // namespace zelbar::testing
