@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWindow>
 #include <cmath>
 
 #include "frontend/code_pages.h"
 #include "frontend/colour_table.h"
+#include "frontend/pointer_state.h"
 #include "input/user_input.h"
 #include "frontend/qt_platform.h"
 #include "terminal/char_translation.h"
@@ -137,10 +139,22 @@ void MainWindow::apply_window_style() {
   bool visible = isVisible();
   if (windowFlags() != flags) setWindowFlags(flags);
   scrollbar_.setVisible(config.ScrollBar != 0);
-  // Whole cells: the window manager snaps the frame to them.
-  setSizeIncrement(painter_.cell_width(), painter_.cell_height());
-  setBaseSize(scrollbar_width(), 0);
+  place_size_hints();
   if (visible && !isVisible()) show();
+}
+
+// Whole cells above what the frame and the scroll bar take: the window
+// manager snaps the frame to them. The widget passes them on to X11 only
+// once its window exists, so they are set on that window too.
+void MainWindow::place_size_hints() {
+  QSize increment(painter_.cell_width(), painter_.cell_height());
+  QSize base(scrollbar_width(), 0);
+  setSizeIncrement(increment);
+  setBaseSize(base);
+  if (QWindow* window = windowHandle()) {
+    window->setSizeIncrement(increment);
+    window->setBaseSize(base);
+  }
 }
 
 void MainWindow::resize_to_grid(int columns, int rows) {
@@ -170,6 +184,7 @@ void MainWindow::show_and_start() {
   session_closed_ = false;
   clicks_.clear();
   show();
+  place_size_hints();
   activateWindow();
   setFocus();
   has_focus_ = isActiveWindow();
@@ -193,9 +208,14 @@ void MainWindow::start_engine() {
 void MainWindow::end_draw(DrawContext* context) {
   QRect changed = painter_.end_draw(context);
   if (!changed.isEmpty()) update(changed);
+  refresh_live_pane();
 }
 
+// With the split open the caret is in the live rows.
 void MainWindow::place_caret(int column, int row) {
+  SplitLayout layout = split();
+  const Terminal& terminal = session_->terminal();
+  if (layout.open) row = layout.reading_rows + terminal.cursor_y() - layout.live_first;
   caret_ = {column, row};
   if (has_focus_) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
@@ -305,9 +325,11 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = painter_.image();
   QRect area = event->rect();
-  painter.fillRect(area, Qt::black);
+  // The strip a size between whole cells leaves shows the background.
+  painter.fillRect(area, painter_.colour(18));
   QRect shown = area.intersected(image.rect());
   if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+  if (shown_split_.open) paint_live_rows(painter, area);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
@@ -333,6 +355,8 @@ void MainWindow::client_resized() {
     if (!in_size_move_) session_->report_size();
   }
   settings_just_changed_ = false;
+  // A window that can split holds the view where the player reads.
+  terminal.set_view_held(split_layout(terminal.rows(), true, 0).open);
   painter_.resize_image(terminal.cols(), terminal.rows());
   terminal.terminal_invalidate_all();
   terminal.terminal_refresh();
@@ -346,15 +370,18 @@ void MainWindow::size_move_step() {
     in_size_move_ = true;
     size_tip_.enable(true);
   }
-  CellMetrics m = metrics();
-  QRect frame = frameGeometry();
-  SnapResult snap = snap_to_cells({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
-                                  SizingEdge::BottomRight, m);
-  size_tip_.update_tip(*this, snap.columns, snap.rows);
+  // Exactly the size the terminal takes from this client area.
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  size_tip_.update_tip(*this, grid.columns, grid.rows);
   size_move_timer_.start();
 }
 
+// A pause with the button still down is not the end of the drag.
 void MainWindow::end_size_move() {
+  if (pointer_buttons_held()) {
+    size_move_timer_.start();
+    return;
+  }
   size_tip_.enable(false);
   in_size_move_ = false;
   session_->report_size();
@@ -404,6 +431,10 @@ TerminalKeyModes MainWindow::key_modes() const {
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
+  if (end_key_closes_split(*event)) {
+    event->accept();
+    return;
+  }
   std::optional<KeyEvent> key = key_reader_.read(*event);
   if (!key) return;
   std::string bytes;
@@ -414,7 +445,7 @@ void MainWindow::key_event(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  session_->discipline_input(bytes);
+  if (!page_key_scrolls(*event, bytes)) session_->discipline_input(bytes);
   event->accept();
 }
 
@@ -462,8 +493,9 @@ void MainWindow::pointer_press(QMouseEvent* event) {
   }
   int button = pointer_button(event->button());
   if (button == 0) return;
-  int count = clicks_.press(button, platform_.tick_milliseconds());
   CellPosition cell = cell_at(event->position());
+  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
+  int count = clicks_.press(button, platform_.tick_milliseconds());
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button),
                                               static_cast<PointerAction>(count), cell.column, cell.row);
 }
@@ -476,6 +508,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
   int button = pointer_button(event->button());
   if (button == 0) return;
   CellPosition cell = cell_at(event->position());
+  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button), PointerAction::RELEASE,
                                               cell.column, cell.row);
 }
@@ -489,6 +522,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   int mapped = pointer_button(button);
   if (mapped == 0) return;
   CellPosition cell = cell_at(event->position());
+  // A drag into the live rows keeps selecting in the reading rows.
+  if (shown_split_.open) cell.row = std::min(cell.row, shown_split_.reading_rows - 1);
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(mapped), PointerAction::DRAG,
                                               cell.column, cell.row);
 }

@@ -19,8 +19,10 @@
 #include "dialog/dialog_services.h"
 #include "frontend/builtin_editor.h"
 #include "frontend/key_translator.h"
+#include "frontend/live_pane.h"
 #include "frontend/qt_key_reader.h"
 #include "frontend/size_tip.h"
+#include "frontend/split_view.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
 #include "frontend/window_session.h"
@@ -65,6 +67,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int exit_status() const { return exit_status_; }
   bool session_closed() const { return session_closed_; }
   QMenu& system_menu() { return system_menu_; }
+  const SizeTip& size_tip() const { return size_tip_; }
 
   // --- Window operations ----------------------------------------------------------------------
   DrawContext* begin_draw() { return painter_.begin_draw(); }
@@ -111,6 +114,10 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void note_key_since_update() override { session_->terminal().set_key_since_update(); }
   void cancel_paste() override { session_->terminal().terminal_cancel_paste(); }
   void scroll_half_page(bool up) override;
+  // The view moves by rows (negative: back); at the bottom the split closes.
+  void scroll_view_by(int rows);
+  // The split of the window as the terminal's view and cursor make it now.
+  SplitLayout split() const;
   void paste() override { session_->paste_clipboard(); }
   void toggle_app_keypad() override;
   void open_system_menu() override;
@@ -127,6 +134,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -141,6 +149,12 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   };
 
   void key_event(QKeyEvent* event);
+  bool page_key_scrolls(const QKeyEvent& event, const std::string& sequence);
+  bool end_key_closes_split(const QKeyEvent& event);
+  void refresh_live_pane();
+  bool pointer_reaches(PointerButton button, CellPosition& cell) const;
+  void paint_live_rows(QPainter& painter, const QRect& area);
+  void place_size_hints();
   TerminalKeyModes key_modes() const;
   void pointer_press(QMouseEvent* event);
   int pointer_button(Qt::MouseButton button) const;
@@ -175,6 +189,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   SizeTip size_tip_;
   QTimer timer_;
   QTimer size_move_timer_;
+  LivePane live_pane_;
+  SplitLayout shown_split_;
+  WheelAccumulator wheel_;
   QPointer<QWidget> about_box_;
   QtDialogServices own_dialog_services_;
   DialogServices* dialog_services_ = &own_dialog_services_;

@@ -39,9 +39,14 @@ std::optional<std::string> WindowSession::open_connection(std::string& canonical
   if (!backend_ && !choose_backend()) return std::string(kUnsupportedProtocolText);
   auto error = backend_->init(config().HostName, config().PortNumber, canonical_host);
   if (error) return error;
-  client_.set_connection(backend_.get());
-  connected_ = true;
+  connect_backend(*backend_);
   return std::nullopt;
+}
+
+void WindowSession::connect_backend(ConnectionBackend& backend) {
+  connection_ = &backend;
+  client_.set_connection(connection_);
+  connected_ = true;
 }
 
 void WindowSession::start_engine() { client_.start(connected_); }
@@ -59,11 +64,11 @@ void WindowSession::tick() {
 }
 
 void WindowSession::send_keep_alive() {
-  if (connected_) backend_->special(kSpecialPing);
+  if (connected_) connection_->special(kSpecialPing);
 }
 
 void WindowSession::report_size() {
-  if (connected_) backend_->size();
+  if (connected_) connection_->size();
 }
 
 void WindowSession::terminal_flush(const unsigned char* bytes, std::size_t count) {

@@ -51,6 +51,8 @@ class WindowSession : public ScreenSink,
   // cannot. canonical_host gets the name the lookup reported.
   std::optional<std::string> open_connection(std::string& canonical_host);
   bool connected() const { return connected_; }
+  // Connects through a back-end made elsewhere (a test's recording one).
+  void connect_backend(ConnectionBackend& backend);
   // The engine's start-up: bindings, definitions, the init command.
   void start_engine();
 
@@ -84,6 +86,8 @@ class WindowSession : public ScreenSink,
   Terminal terminal_;
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;
+  // The back-end in use: backend_, or one made elsewhere.
+  ConnectionBackend* connection_ = nullptr;
   bool connected_ = false;
 };
 

@@ -49,7 +49,8 @@ struct SessionConfig {
   std::string HostName;
   int PortNumber = 23;
   int Protocol = kProtocolTelnet;
-  int CloseOnExit = 1;
+  // The window stays open with the last text when the connection closes.
+  int CloseOnExit = 0;
   int WarnOnClose = 1;
   int PingInterval = 0;  // minutes between keep-alives, 0 off
   // Stored under both "RemoteCmd" and "RemoteCommand".
@@ -77,7 +78,7 @@ struct SessionConfig {
   int ApplicationKeypad = 0;
   int NetHackKeypad = 0;
   int AltF4 = 1;
-  int AltSpace = 0;
+  int AltSpace = 1;
   int AltOnly = 0;
   int LdiscTerm = 1;
   int AlwaysOnTop = 0;
@@ -85,7 +86,7 @@ struct SessionConfig {
   int ScrollOnDisp = 1;
   int ComposeKey = 0;
   std::string WinTitle;
-  int ScrollbackLines = 200;
+  int ScrollbackLines = 10000;
   int DECOriginMode = 0;
   int AutoWrapMode = 1;
   int LFImpliesCR = 0;

@@ -160,7 +160,7 @@ void Terminal::report_scrollbar() {
 }
 
 void Terminal::view_to_bottom() {
-  if (view_top_ == screen_top_) return;
+  if (view_held_ || view_top_ == screen_top_) return;
   view_top_ = screen_top_;
   report_scrollbar();
 }
