@@ -20,6 +20,7 @@
 #include "frontend/pointer_state.h"
 #include "input/user_input.h"
 #include "frontend/qt_platform.h"
+#include "settings/session_list.h"
 #include "terminal/char_translation.h"
 
 namespace zelbar {
@@ -85,6 +86,9 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
     if (!clipboard_owned_) session_->terminal().terminal_clear_selection();
   });
   build_system_menu();
+  session_name_ = settings_.current_session_name();
+  menus_ = std::make_unique<WindowMenus>(*this, this, build_session_list(store_));
+  menus_->set_bar_shown(session_->config().MenuBar != 0);
   platform_.attach_window(this);
 }
 
@@ -94,12 +98,16 @@ int MainWindow::scrollbar_width() const {
   return session_->config().ScrollBar ? scrollbar_.sizeHint().width() : 0;
 }
 
+int MainWindow::text_top() const {
+  return menus_ && !menus_->bar().isHidden() ? menus_->bar().sizeHint().height() : 0;
+}
+
 CellMetrics MainWindow::metrics() const {
   CellMetrics m;
   m.cell_width = painter_.cell_width();
   m.cell_height = painter_.cell_height();
   m.frame_width = frameGeometry().width() - width() + scrollbar_width();
-  m.frame_height = frameGeometry().height() - height();
+  m.frame_height = frameGeometry().height() - height() + text_top();
   return m;
 }
 
@@ -148,23 +156,24 @@ void MainWindow::apply_window_style() {
 // once its window exists, so they are set on that window too.
 void MainWindow::place_size_hints() {
   QSize increment(painter_.cell_width(), painter_.cell_height());
-  QSize base(scrollbar_width(), 0);
+  QSize base(scrollbar_width(), text_top());
   setSizeIncrement(increment);
   setBaseSize(base);
-  if (QWindow* window = windowHandle()) {
+  QWindow* window = windowHandle();
+  if (window && QGuiApplication::platformName() == QLatin1String("xcb")) {
     window->setSizeIncrement(increment);
     window->setBaseSize(base);
   }
 }
 
 void MainWindow::resize_to_grid(int columns, int rows) {
-  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height());
+  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height() + text_top());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableGeometry().size());
   }
   own_resize_ = size;
   if (session_->config().LockSize) setFixedSize(size);
-  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height());
+  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height() + text_top());
   resize(size);
   if (size == this->size()) client_resized();
 }
@@ -173,9 +182,11 @@ std::optional<std::string> MainWindow::open_connection() {
   std::string canonical_host;
   if (auto error = session_->open_connection(canonical_host)) return error;
   const SessionConfig& config = session_->config();
-  std::string title = config.WinTitle.empty() ? canonical_host + " - Zelbar (Tarno)" : config.WinTitle;
+  host_name_ = canonical_host;
+  std::string title = config.WinTitle.empty() ? title_base() : config.WinTitle;
   set_title(title);
   set_icon_title(title);
+  menus_->set_connected(true);
   last_ping_time_ = platform_.now_seconds();
   return std::nullopt;
 }
@@ -207,7 +218,7 @@ void MainWindow::start_engine() {
 
 void MainWindow::end_draw(DrawContext* context) {
   QRect changed = painter_.end_draw(context);
-  if (!changed.isEmpty()) update(changed);
+  if (!changed.isEmpty()) update(changed.translated(0, text_top()));
   refresh_live_pane();
 }
 
@@ -276,10 +287,18 @@ void MainWindow::set_icon_title(std::string_view text) {
   show_title();
 }
 
-// Minimised, the icon title shows unless WinNameAlways keeps the window title.
+// The stored session's name, else the host's.
+std::string MainWindow::title_base() const {
+  return (session_name_.empty() ? host_name_ : session_name_) + " - Zelbar";
+}
+
+// Minimised, the icon title shows unless WinNameAlways keeps the window
+// title; a closed connection marks either inactive.
 void MainWindow::show_title() {
   bool icon = isMinimized() && !session_->config().WinNameAlways;
-  setWindowTitle(latin_text(icon ? icon_title_ : window_title_));
+  std::string title = icon ? icon_title_ : window_title_;
+  if (session_closed_) title += " (inactive)";
+  setWindowTitle(latin_text(title));
 }
 
 void MainWindow::set_palette_entry(int index, int red, int green, int blue) {
@@ -324,17 +343,19 @@ std::optional<std::string> MainWindow::read_clipboard() {
 void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = painter_.image();
-  QRect area = event->rect();
   // The strip a size between whole cells leaves shows the background.
-  painter.fillRect(area, painter_.colour(18));
+  painter.fillRect(event->rect(), painter_.colour(18));
+  painter.translate(0, text_top());
+  QRect area = event->rect().translated(0, -text_top());
   QRect shown = area.intersected(image.rect());
   if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
   if (shown_split_.open) paint_live_rows(painter, area);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-  int bar = scrollbar_width();
-  scrollbar_.setGeometry(width() - bar, 0, bar, height());
+  int bar = scrollbar_width(), top = text_top();
+  if (menus_) menus_->bar().setGeometry(0, 0, width(), top);
+  scrollbar_.setGeometry(width() - bar, top, bar, height() - top);
   bool ours = own_resize_ && *own_resize_ == size();
   own_resize_.reset();
   if (!ours && isVisible() && !isMaximized() && !isFullScreen()) size_move_step();
@@ -344,7 +365,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // Columns and rows of the client area; the terminal follows when they change.
 void MainWindow::client_resized() {
   if (isMinimized()) return;
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
   Terminal& terminal = session_->terminal();
   SessionConfig& config = session_->config();
   if (grid.columns != terminal.cols() || grid.rows != terminal.rows() || settings_just_changed_) {
@@ -371,7 +392,7 @@ void MainWindow::size_move_step() {
     size_tip_.enable(true);
   }
   // Exactly the size the terminal takes from this client area.
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
   size_tip_.update_tip(*this, grid.columns, grid.rows);
   size_move_timer_.start();
 }
@@ -431,7 +452,7 @@ TerminalKeyModes MainWindow::key_modes() const {
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
-  if (end_key_closes_split(*event)) {
+  if (window_key(*event)) {
     event->accept();
     return;
   }
@@ -449,6 +470,25 @@ void MainWindow::key_event(QKeyEvent* event) {
   event->accept();
 }
 
+// Keys of the window itself: the split's End keys, the find bar, and
+// Enter on an empty line to reconnect after the connection closed.
+bool MainWindow::window_key(const QKeyEvent& event) {
+  if (end_key_closes_split(event)) return true;
+  if (event.type() != QEvent::KeyPress) return false;
+  Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (event.key() == Qt::Key_F && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    open_find_bar();
+    return true;
+  }
+  bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  if (enter && modifiers == Qt::NoModifier && session_closed_ &&
+      session_->client().input().line().length() == 0) {
+    reconnect();
+    return true;
+  }
+  return false;
+}
+
 void MainWindow::toggle_app_keypad() {
   Terminal& terminal = session_->terminal();
   terminal.set_app_keypad(!terminal.app_keypad());
@@ -463,7 +503,7 @@ void MainWindow::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant MainWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle) {
-    return QRect(caret_.column * painter_.cell_width(), caret_.row * painter_.cell_height(),
+    return QRect(caret_.column * painter_.cell_width(), caret_.row * painter_.cell_height() + text_top(),
                  painter_.cell_width(), painter_.cell_height());
   }
   return QWidget::inputMethodQuery(query);
@@ -482,7 +522,8 @@ int MainWindow::pointer_button(Qt::MouseButton button) const {
 }
 
 CellPosition MainWindow::cell_at(const QPointF& position) const {
-  return cell_of_pixel(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())),
+  return cell_of_pixel(static_cast<int>(std::floor(position.x())),
+                       static_cast<int>(std::floor(position.y())) - text_top(),
                        painter_.cell_width(), painter_.cell_height());
 }
 

@@ -25,6 +25,7 @@
 #include "frontend/split_view.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
+#include "frontend/window_menus.h"
 #include "frontend/window_session.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
@@ -105,6 +106,24 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void copy_all();
   void clear_scrollback();
   void about();
+  // After the connection closed: the same host again.
+  void reconnect();
+  // Asks for a name, then saves as save_settings_as does.
+  void ask_save_settings_as();
+  // The current settings become the stored session `name`, which the
+  // window then saves back to at exit.
+  bool save_settings_as(const std::string& name);
+  void copy_selection();
+  void show_menu_bar(bool shown);
+  void set_full_screen(bool on);
+  void show_commands();
+  void open_find_bar();
+
+  WindowMenus& menus() { return *menus_; }
+  // The stored session the window saves to; empty when there is none.
+  const std::string& session_name() const { return session_name_; }
+  // The terminal's rows begin this far below the window's top (the menu bar).
+  int text_top() const;
 
   // --- SessionEvents -----------------------------------------------------------------------------
   void connection_closed() override;
@@ -151,6 +170,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void key_event(QKeyEvent* event);
   bool page_key_scrolls(const QKeyEvent& event, const std::string& sequence);
   bool end_key_closes_split(const QKeyEvent& event);
+  bool window_key(const QKeyEvent& event);
   void refresh_live_pane();
   bool pointer_reaches(PointerButton button, CellPosition& cell) const;
   void paint_live_rows(QPainter& painter, const QRect& area);
@@ -174,6 +194,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void set_timer(int interval, bool idle);
   bool confirm_close();
   void finish(int status);
+  void connection_ended(const std::string& line);
+  std::string title_base() const;
 
   QtPlatform& platform_;
   SessionStore& store_;
@@ -186,6 +208,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QScrollBar scrollbar_;
   QMenu system_menu_;
   QMenu saved_sessions_menu_;
+  std::unique_ptr<WindowMenus> menus_;
+  std::string session_name_;
   SizeTip size_tip_;
   QTimer timer_;
   QTimer size_move_timer_;
@@ -210,7 +234,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   std::optional<QSize> own_resize_;
   std::optional<PendingNetEvent> pending_net_;
   std::int64_t last_ping_time_ = 0;
-  std::string window_title_, icon_title_;
+  std::string window_title_, icon_title_, host_name_;
   ClickCounter clicks_;
   BeepLimiter beeps_;
   CellPosition caret_{0, 0};

@@ -76,7 +76,7 @@ void MainWindow::refresh_live_pane() {
   Cell cursor = 0;
   if (terminal.cursor_visible()) cursor = has_focus_ ? ATTR_CURSOR_FOCUSED : ATTR_CURSOR_UNFOCUSED;
   live_pane_.refresh(terminal, layout, painter_, cursor);
-  int top = layout.reading_rows * painter_.cell_height();
+  int top = layout.reading_rows * painter_.cell_height() + text_top();
   update(QRect(0, top, live_pane_.image().width(), live_pane_.image().height()));
 }
 

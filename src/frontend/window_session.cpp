@@ -80,12 +80,33 @@ void WindowSession::paste_clipboard() {
   terminal_.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
 }
 
-void WindowSession::connection_closed() {
+// The back-end stays until the next connection replaces it: it may be the
+// caller.
+void WindowSession::go_offline() {
   connected_ = false;
-  client_.set_connection(nullptr);
+  connection_ = nullptr;
+  client_.set_connection(&offline_);
+}
+
+void WindowSession::connection_closed() {
+  go_offline();
   events_.connection_closed();
 }
 
-void WindowSession::fatal_network_error(std::string_view text) { events_.fatal_network_error(text); }
+void WindowSession::fatal_network_error(std::string_view text) {
+  go_offline();
+  events_.fatal_network_error(text);
+}
+
+std::optional<std::string> WindowSession::reconnect(std::string& canonical_host) {
+  if (connected_) return std::nullopt;
+  client_.set_connection(&offline_);
+  backend_.reset();
+  return open_connection(canonical_host);
+}
+
+void OfflineConnection::send(const char*, int count) {
+  if (count > 0) engine_.print_message("#not connected: Enter on an empty line reconnects\r\n");
+}
 
 }  // namespace zelbar

@@ -28,6 +28,22 @@ class SessionEvents {
   virtual void fatal_network_error(std::string_view text) = 0;
 };
 
+// The back-end while the connection is closed: a line sent says that it
+// went nowhere instead of pretending to send.
+class OfflineConnection : public ConnectionBackend {
+ public:
+  explicit OfflineConnection(Engine& engine) : engine_(engine) {}
+  std::optional<std::string> init(const std::string&, int, std::string&) override {
+    return std::string("not connected");
+  }
+  void send(const char* bytes, int count) override;
+  void size() override {}
+  void special(int) override {}
+
+ private:
+  Engine& engine_;
+};
+
 class WindowSession : public ScreenSink,
                       public ClientTerminalLink,
                       public InputTerminal,
@@ -53,6 +69,8 @@ class WindowSession : public ScreenSink,
   bool connected() const { return connected_; }
   // Connects through a back-end made elsewhere (a test's recording one).
   void connect_backend(ConnectionBackend& backend);
+  // After the connection closed: a new back-end connects to the same host.
+  std::optional<std::string> reconnect(std::string& canonical_host);
   // The engine's start-up: bindings, definitions, the init command.
   void start_engine();
 
@@ -81,8 +99,11 @@ class WindowSession : public ScreenSink,
   void fatal_network_error(std::string_view text) override;
 
  private:
+  void go_offline();
+
   SessionEvents& events_;
   Client client_;
+  OfflineConnection offline_{client_.engine()};
   Terminal terminal_;
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;

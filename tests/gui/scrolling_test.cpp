@@ -39,7 +39,7 @@ class Scrolling : public WindowFixture {
   QImage shown() { return window().grab().toImage(); }
   QImage rows_of(const QImage& image, int first, int count) {
     int height = window().painter().cell_height();
-    return image.copy(0, first * height, window().painter().image().width(), count * height);
+    return image.copy(0, window().text_top() + first * height, window().painter().image().width(), count * height);
   }
 };
 
@@ -118,7 +118,7 @@ TEST_F(Scrolling, SizeTipShowsTheSizeReportedAtTheEndOfTheDrag) {
   QSize size = window().size();
   int bar = size.width() - 80 * painter.cell_width();
   window().resize(100 * painter.cell_width() + bar + painter.cell_width() * 2 / 3,
-                  30 * painter.cell_height() + painter.cell_height() * 2 / 3);
+                  window().text_top() + 30 * painter.cell_height() + painter.cell_height() * 2 / 3);
   ASSERT_TRUE(window().size_tip().enabled());
   EXPECT_EQ(window().size_tip().text().toStdString(), "100x30");
   EXPECT_EQ(connection.sizes, reported);  // not while the drag goes on
