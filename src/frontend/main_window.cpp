@@ -89,6 +89,7 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   session_name_ = settings_.current_session_name();
   menus_ = std::make_unique<WindowMenus>(*this, this, build_session_list(store_));
   menus_->set_bar_shown(session_->config().MenuBar != 0);
+  make_find_bar();
   platform_.attach_window(this);
 }
 
@@ -350,12 +351,14 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QRect shown = area.intersected(image.rect());
   if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
   if (shown_split_.open) paint_live_rows(painter, area);
+  paint_find_mark(painter);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
   int bar = scrollbar_width(), top = text_top();
   if (menus_) menus_->bar().setGeometry(0, 0, width(), top);
   scrollbar_.setGeometry(width() - bar, top, bar, height() - top);
+  place_find_bar();
   bool ours = own_resize_ && *own_resize_ == size();
   own_resize_.reset();
   if (!ours && isVisible() && !isMaximized() && !isFullScreen()) size_move_step();

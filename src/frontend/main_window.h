@@ -18,6 +18,7 @@
 
 #include "dialog/dialog_services.h"
 #include "frontend/builtin_editor.h"
+#include "frontend/find_bar.h"
 #include "frontend/key_translator.h"
 #include "frontend/live_pane.h"
 #include "frontend/qt_key_reader.h"
@@ -120,8 +121,11 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void open_find_bar();
 
   WindowMenus& menus() { return *menus_; }
+  FindBar& find_bar() { return *find_bar_; }
+  const std::optional<TextMatch>& current_match() const { return current_match_; }
   // The stored session the window saves to; empty when there is none.
   const std::string& session_name() const { return session_name_; }
+  void set_session_name(std::string name) { session_name_ = std::move(name); }
   // The terminal's rows begin this far below the window's top (the menu bar).
   int text_top() const;
 
@@ -195,6 +199,12 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool confirm_close();
   void finish(int status);
   void connection_ended(const std::string& line);
+  void make_find_bar();
+  void place_find_bar();
+  void find_step(bool older);
+  std::optional<int> window_row_of(int row) const;
+  void reveal_match(const TextMatch& match);
+  void paint_find_mark(QPainter& painter);
   std::string title_base() const;
 
   QtPlatform& platform_;
@@ -209,6 +219,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QMenu system_menu_;
   QMenu saved_sessions_menu_;
   std::unique_ptr<WindowMenus> menus_;
+  std::unique_ptr<FindBar> find_bar_;
+  std::optional<TextMatch> current_match_;
   std::string session_name_;
   SizeTip size_tip_;
   QTimer timer_;

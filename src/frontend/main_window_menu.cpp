@@ -114,8 +114,6 @@ bool MainWindow::save_settings_as(const std::string& name) {
   return true;
 }
 
-void MainWindow::open_find_bar() {}
-
 void MainWindow::copy_selection() {
   std::string text = selected_text(session_->terminal());
   if (!text.empty()) write_clipboard(text);

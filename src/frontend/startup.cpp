@@ -62,10 +62,18 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
   }
   window.create_terminal();
   if (!chosen.screen_text.empty()) window.session().engine().screen_write(chosen.screen_text);
-  if (auto error = window.open_connection()) {
+  // A refused connection shows why, then the configuration dialog again.
+  while (auto error = window.open_connection()) {
     platform.message_box("Unable to open connection:\n" + *error, "Tarno Error", MessageBoxIcon::Error,
                          MessageBoxButtons::Ok);
-    return 0;
+    if (!run_startup_dialog(nullptr, window.session().config(), store, settings, dialog_services)) return 0;
+    window.set_session_name(settings.current_session_name());
+    if (!window.session().choose_backend()) {
+      platform.message_box(kUnsupportedProtocolText, "Tarno Internal Error", MessageBoxIcon::Error,
+                           MessageBoxButtons::Ok);
+      return 1;
+    }
+    window.apply_new_settings();
   }
   window.set_quit([&app](int status) { app.exit(status); });
   window.show_and_start();
