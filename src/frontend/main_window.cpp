@@ -90,10 +90,15 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   menus_ = std::make_unique<WindowMenus>(*this, this, build_session_list(store_));
   menus_->set_bar_shown(session_->config().MenuBar != 0);
   make_find_bar();
+  accessibility_ = std::make_unique<WindowAccessibility>(*this);
+  session_->set_screen_listener([this](std::string_view bytes) { accessibility_->screen_bytes(bytes); });
   platform_.attach_window(this);
 }
 
-MainWindow::~MainWindow() { platform_.attach_window(nullptr); }
+MainWindow::~MainWindow() {
+  session_->set_screen_listener(nullptr);
+  platform_.attach_window(nullptr);
+}
 
 int MainWindow::scrollbar_width() const {
   return session_->config().ScrollBar ? scrollbar_.sizeHint().width() : 0;
@@ -220,6 +225,7 @@ void MainWindow::start_engine() {
 void MainWindow::end_draw(DrawContext* context) {
   QRect changed = painter_.end_draw(context);
   if (!changed.isEmpty()) update(changed.translated(0, text_top()));
+  accessibility_->screen_changed();
   refresh_live_pane();
 }
 
@@ -470,6 +476,7 @@ void MainWindow::key_event(QKeyEvent* event) {
     return;
   }
   if (!page_key_scrolls(*event, bytes)) session_->discipline_input(bytes);
+  accessibility_->input_changed();
   event->accept();
 }
 
@@ -495,6 +502,13 @@ bool MainWindow::window_key(const QKeyEvent& event) {
 void MainWindow::toggle_app_keypad() {
   Terminal& terminal = session_->terminal();
   terminal.set_app_keypad(!terminal.app_keypad());
+}
+
+void MainWindow::type_text(const QString& text) {
+  std::string bytes = windows1252_bytes(text);
+  for (char& c : bytes) c = static_cast<char>(translate_outgoing(session_->config(), static_cast<unsigned char>(c)));
+  if (!bytes.empty()) session_->discipline_input(bytes);
+  accessibility_->input_changed();
 }
 
 void MainWindow::inputMethodEvent(QInputMethodEvent* event) {

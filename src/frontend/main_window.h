@@ -24,6 +24,7 @@
 #include "frontend/qt_key_reader.h"
 #include "frontend/size_tip.h"
 #include "frontend/split_view.h"
+#include "frontend/window_accessibility.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
 #include "frontend/window_menus.h"
@@ -122,6 +123,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
 
   WindowMenus& menus() { return *menus_; }
   FindBar& find_bar() { return *find_bar_; }
+  WindowAccessibility& accessibility() { return *accessibility_; }
+  // Text typed by other means than keys (an assistive tool), as if typed.
+  void type_text(const QString& text);
   const std::optional<TextMatch>& current_match() const { return current_match_; }
   // The stored session the window saves to; empty when there is none.
   const std::string& session_name() const { return session_name_; }
@@ -221,6 +225,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   std::unique_ptr<WindowMenus> menus_;
   std::unique_ptr<FindBar> find_bar_;
   std::optional<TextMatch> current_match_;
+  std::unique_ptr<WindowAccessibility> accessibility_;
+  bool server_text_since_idle_ = false;
   std::string session_name_;
   SizeTip size_tip_;
   QTimer timer_;

@@ -38,6 +38,8 @@ void MainWindow::loop_about_to_block() {
 void MainWindow::idle() {
   if (finished_) return;
   session_->flush_and_refresh();
+  // A prompt the server sent is announced once shown; typing is not.
+  accessibility_->announce_lines(std::exchange(server_text_since_idle_, false));
   set_timer(tick_interval_ms(true, has_focus_), true);
 }
 
@@ -67,6 +69,7 @@ void MainWindow::handle_net_event() {
   pending_net_.reset();
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
+  server_text_since_idle_ = true;
   handling_net_event_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/startup.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include "dialog/settings_dialogs.h"
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
+#include "frontend/window_accessibility.h"
 #include "net/backend_table.h"
 #include "settings/settings_image.h"
 #include "settings/settings_locations.h"
@@ -45,6 +47,7 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
 }
 
 int run_zelbar(QApplication& app, const FrontendOptions& options) {
+  QAccessible::installFactory(window_accessible_factory);
   SessionStore store(session_store_path(process_environment()));
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);

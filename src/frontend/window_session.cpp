@@ -72,6 +72,7 @@ void WindowSession::report_size() {
 }
 
 void WindowSession::terminal_flush(const unsigned char* bytes, std::size_t count) {
+  if (screen_listener_) screen_listener_({reinterpret_cast<const char*>(bytes), count});
   terminal_.terminal_flush(bytes, count);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,8 @@ class WindowSession : public ScreenSink,
   void send_keep_alive();
   // The terminal's new size goes to the server.
   void report_size();
+  // Hears every byte the screen receives, before the terminal does.
+  void set_screen_listener(std::function<void(std::string_view)> listener) { screen_listener_ = std::move(listener); }
 
   // --- ScreenSink ------------------------------------------------------------------------
   void terminal_flush(const unsigned char* bytes, std::size_t count) override;
@@ -110,6 +113,7 @@ class WindowSession : public ScreenSink,
   // The back-end in use: backend_, or one made elsewhere.
   ConnectionBackend* connection_ = nullptr;
   bool connected_ = false;
+  std::function<void(std::string_view)> screen_listener_;
 };
 
 }  // namespace zelbar
