@@ -8,8 +8,9 @@ PORT ?=
 
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
-	qt6-base-dev libgl-dev libxcb1-dev xvfb xauth x11-apps xdotool \
-	inetutils-telnetd socat fonts-dejavu-core
+	qt6-base-dev libqt6svg6 libgl-dev libxcb1-dev xvfb xauth x11-apps xdotool \
+	inetutils-telnetd socat fonts-dejavu-core \
+	at-spi2-core python3-pyatspi dbus-daemon
 
 .PHONY: deps build build-asan run test clean
 

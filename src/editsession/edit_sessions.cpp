@@ -54,7 +54,7 @@ std::string EditSessions::temp_directory() const {
 }
 
 void EditSessions::system_error_box(const std::string& system_text) {
-  engine_.platform().message_box(system_text, "ZElbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  engine_.platform().message_box(system_text, "Zelbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
 }
 
 void EditSessions::send(const std::string& message) {

@@ -1,6 +1,7 @@
 #include "frontend/startup.h"
 
 #include <QAccessible>
+#include <QIcon>
 #include <QMessageBox>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
 
 int run_zelbar(QApplication& app, const FrontendOptions& options) {
   QAccessible::installFactory(window_accessible_factory);
+  app.setWindowIcon(QIcon(QStringLiteral(":/zelbar/zelbar.svg")));
   SessionStore store(session_store_path(process_environment()));
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
