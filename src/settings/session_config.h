@@ -21,7 +21,6 @@ inline constexpr int kTerminalSpeedSize = 32;
 inline constexpr int kUserNameSize = 32;
 inline constexpr int kWinTitleSize = 256;
 inline constexpr int kFontSize = 64;
-inline constexpr int kEchoColourSize = 30;
 inline constexpr int kWendlePathSize = 1024;  // WendlePager ... WendleTmp
 // The Environment list in its block form (entries "name\tvalue\0" and a
 // final "\0") never exceeds this many bytes.
@@ -126,9 +125,6 @@ struct SessionConfig {
   int WendleExit = 1;
   // The window's menu bar is shown (View > Menu Bar).
   int MenuBar = 1;
-  // The colour of the input line and of the lines the player typed, as
-  // "red,green,blue"; empty: typed text looks like server text.
-  std::string EchoColour = "255,255,170";
 
   bool operator==(const SessionConfig&) const = default;
 

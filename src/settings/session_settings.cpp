@@ -117,7 +117,6 @@ constexpr FieldForm kFields[] = {
     text("WendleTmp", &C::WendleTmp, kWendlePathSize),
     number("WendleExit", &C::WendleExit),
     number("MenuBar", &C::MenuBar),
-    text("EchoColour", &C::EchoColour, kEchoColourSize),
 };
 
 // A text as its field holds it: up to the first NUL, at most size - 1 bytes.

@@ -90,7 +90,6 @@ void visit_fields(Config& c, Visitor& v) {
   v.text(c.WendleTmp, kWendlePathSize);
   v.number(c.WendleExit);
   v.number(c.MenuBar);
-  v.text(c.EchoColour, kEchoColourSize);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {

@@ -148,7 +148,6 @@ SessionConfig every_field_changed() {
   c.WendleTmp = "/var/tmp/";
   c.WendleExit = 0;
   c.MenuBar = 0;
-  c.EchoColour = "1,2,3";
   return c;
 }
 

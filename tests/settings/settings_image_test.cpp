@@ -53,7 +53,7 @@ TEST(SettingsImage, RejectsWhatIsNotAnImage) {
   EXPECT_FALSE(parse_settings_image({}).has_value());
   EXPECT_FALSE(parse_settings_image(std::span(good).first(good.size() - 1)).has_value());
   EXPECT_FALSE(parse_settings_image(damaged(0, 'X')).has_value());   // magic
-  EXPECT_FALSE(parse_settings_image(damaged(8, 2)).has_value());     // version
+  EXPECT_FALSE(parse_settings_image(damaged(8, 1)).has_value());     // version
   EXPECT_FALSE(parse_settings_image(damaged(12, 0)).has_value());    // body size
   // HostName is the first slot: without a NUL in its 512 bytes it is no text.
   std::vector<std::uint8_t> no_nul = good;
