@@ -73,6 +73,7 @@ ConfigurationDialog::ConfigurationDialog(DialogForm form, SessionConfig& config,
 
 QWidget* ConfigurationDialog::make_tree_column() {
   tree_ = new QTreeWidget;
+  tree_->setAccessibleName(QStringLiteral("Category"));
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
   tree_->setDragEnabled(false);
