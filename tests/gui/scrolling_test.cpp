@@ -129,5 +129,20 @@ TEST_F(Scrolling, SizeTipShowsTheSizeReportedAtTheEndOfTheDrag) {
   EXPECT_FALSE(window().size_tip().enabled());
 }
 
+// Holding the frame still with the button down is not the end of the drag.
+TEST_F(Scrolling, APauseWithTheButtonDownReportsNoSize) {
+  window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  int reported = connection.sizes;
+  QTest::mousePress(window().windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+  window().resize(window().width() + 3 * window().painter().cell_width(), window().height());
+  EXPECT_FALSE(wait_for([&] { return connection.sizes > reported; }, 1200));
+  EXPECT_TRUE(window().size_tip().enabled());
+  QTest::mouseRelease(window().windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_TRUE(wait_for([&] { return connection.sizes > reported; }));
+  EXPECT_EQ(window().session().terminal().cols(), 83);
+}
+
 }  // namespace
 }  // namespace zelbar::testing
