@@ -136,6 +136,7 @@ void MainWindow::apply_new_settings() {
   // For Telnet the echo negotiation chooses the discipline; raw follows the setting.
   if (config.Protocol == kProtocolRaw) session_->client().input().select_configured_discipline();
   painter_.colours().set_defaults(palette_from_settings(config));
+  live_pane_.invalidate();
   apply_window_style();
   session_->terminal().terminal_resize(config.TermHeight, config.TermWidth, config.ScrollbackLines);
   session_->terminal().terminal_invalidate_all();
@@ -311,6 +312,7 @@ void MainWindow::show_title() {
 void MainWindow::set_palette_entry(int index, int red, int green, int blue) {
   painter_.colours().set_palette_entry(
       index, {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)});
+  live_pane_.invalidate();
 }
 
 void MainWindow::beep(int) {
@@ -389,6 +391,7 @@ void MainWindow::client_resized() {
   terminal.set_view_held(split_layout(terminal.rows(), true, 0).open);
   painter_.resize_image(terminal.cols(), terminal.rows());
   terminal.terminal_invalidate_all();
+  live_pane_.invalidate();
   terminal.terminal_refresh();
   update();
 }

@@ -85,7 +85,10 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void set_title(std::string_view text);
   void set_icon_title(std::string_view text);
   void set_palette_entry(int index, int red, int green, int blue);
-  void reset_palette() { painter_.colours().reset(); }
+  void reset_palette() {
+    painter_.colours().reset();
+    live_pane_.invalidate();
+  }
   void beep(int alarm);
   void write_clipboard(std::string_view text);
   std::optional<std::string> read_clipboard();
