@@ -158,7 +158,7 @@ void MainWindow::apply_window_style() {
   if (visible && !isVisible()) show();
 }
 
-// Whole cells above what the frame and the scroll bar take: the window
+// Whole cells beside the scroll bar and below the menu bar: the window
 // manager snaps the frame to them. The widget passes them on to X11 only
 // once its window exists, so they are set on that window too.
 void MainWindow::place_size_hints() {
