@@ -141,17 +141,21 @@ void MainWindow::set_full_screen(bool on) {
 void MainWindow::show_commands() {
   QString text;
   for (const CommandEntry& entry : command_table()) {
-    if (entry.name.empty() || entry.help.empty()) continue;
-    text += QString::fromLatin1(entry.help.data(), static_cast<qsizetype>(entry.help.size())) + QLatin1Char('\n');
+    if (entry.name.empty()) continue;
+    text += QLatin1Char('#') + QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())) +
+            QLatin1Char(' ') + QString::fromLatin1(entry.help.data(), static_cast<qsizetype>(entry.help.size())) +
+            QLatin1Char('\n');
   }
   auto* box = new QDialog(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(QStringLiteral("Zelbar Commands"));
+  box->setObjectName(QStringLiteral("commands"));
   auto* layout = new QVBoxLayout(box);
   auto* list = new QPlainTextEdit(text, box);
   list->setReadOnly(true);
   list->setAccessibleName(QStringLiteral("Commands"));
   list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list->setTabStopDistance(8 * QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' ')));
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box);
   connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::close);

@@ -1,9 +1,12 @@
 // The menu bar: its items, what they do, and settings that are never lost:
 // Save Settings As... and the save back to the session the window opened.
 #include <QClipboard>
+#include <QDialog>
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include "engine/command_table.h"
 #include "window_fixture.h"
 
 namespace zelbar::testing {
@@ -56,6 +59,26 @@ TEST_F(Menus, EditAndViewItemsActOnTheTerminal) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "line");
   trigger("Clear Scrollback");
   EXPECT_EQ(terminal.oldest_line(), terminal.screen_top());
+  // Paste types the clipboard, as the paste button does.
+  window().write_clipboard("north");
+  connection.take();
+  trigger("Paste");
+  window().session().flush_and_refresh();
+  EXPECT_EQ(connection.take(), "north");
+}
+
+TEST_F(Menus, HelpCommandsListsEveryCommandWithItsSyntax) {
+  trigger("Commands");
+  auto* box = window().findChild<QDialog*>("commands");
+  ASSERT_NE(box, nullptr);
+  QString text = box->findChild<QPlainTextEdit*>()->toPlainText();
+  EXPECT_TRUE(text.contains("#alias [name[=[text]]]"));
+  // Every row but the "#(expr)" form's, which the parser runs itself.
+  for (const CommandEntry& entry : command_table()) {
+    if (entry.name.empty()) continue;
+    QString start = QStringLiteral("#%1 ").arg(QString::fromLatin1(entry.name.data(), entry.name.size()));
+    EXPECT_TRUE(text.startsWith(start) || text.contains("\n" + start)) << start.toStdString();
+  }
 }
 
 TEST_F(Menus, HidingTheMenuBarKeepsTheTerminalSizeAndIsSaved) {
