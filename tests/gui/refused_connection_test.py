@@ -28,6 +28,9 @@ def main():
         port = probe.getsockname()[1]
     work = tempfile.mkdtemp(prefix="zelbar-refused-")
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=work, XDG_DATA_HOME=work)
+    # The exit status is checked: under the leak checker, system libraries' leaks do not count.
+    here = os.path.dirname(os.path.abspath(__file__))
+    env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(here, "lsan_system_libraries.supp"))
     client = subprocess.Popen([zelbar, "--host", "127.0.0.1", "--port", str(port)], env=env)
     try:
         box = window_named("Tarno Error")
