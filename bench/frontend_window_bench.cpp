@@ -90,6 +90,32 @@ void KeystrokeToPaintedEcho(benchmark::State& state) {
 }
 BENCHMARK(KeystrokeToPaintedEcho)->Unit(benchmark::kMicrosecond);
 
+// One frame of text at 50 MB/s (16 ms of it) arriving while the player reads
+// 200 lines back in 10,000 lines of scrollback: the interpreter, the refresh
+// of both parts of the split, and the copy of the window to the screen.
+void SplitViewFrameAt50MBps(benchmark::State& state) {
+  Rig rig;
+  rig.config.ScrollbackLines = 10000;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  window.create_terminal();
+  window.show();
+  WindowSession& session = window.session();
+  std::string room;
+  while (room.size() < 800 * 1000) room += kRoom, room += "look\r\n";
+  for (int i = 0; i < 60; ++i) session.terminal_flush(reinterpret_cast<const unsigned char*>(room.data()), 200 * 1000);
+  session.flush_and_refresh();
+  window.scroll_view_by(-200);
+  QImage screen(window.size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    session.terminal_flush(reinterpret_cast<const unsigned char*>(room.data()), room.size());
+    session.flush_and_refresh();
+    window.render(&screen);
+    if (!window.split().open) state.SkipWithError("the split closed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * room.size()));
+}
+BENCHMARK(SplitViewFrameAt50MBps)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

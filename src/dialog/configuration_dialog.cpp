@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "dialog/about_box.h"
@@ -73,6 +74,7 @@ ConfigurationDialog::ConfigurationDialog(DialogForm form, SessionConfig& config,
 
 QWidget* ConfigurationDialog::make_tree_column() {
   tree_ = new QTreeWidget;
+  tree_->setAccessibleName(QStringLiteral("Category"));
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
   tree_->setDragEnabled(false);
@@ -198,10 +200,17 @@ void ConfigurationDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (centred_) return;
   centred_ = true;
+  // Over the window it changes, else in the middle of the screen.
+  QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
   QScreen* screen = this->screen();
-  if (screen == nullptr) return;
+  if (window == nullptr && screen == nullptr) return;
   QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
+  frame.moveCenter(window ? window->frameGeometry().center() : screen->availableGeometry().center());
+  if (screen) {
+    QRect area = screen->availableGeometry();
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+  }
   move(frame.topLeft());
 }
 

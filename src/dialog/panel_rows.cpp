@@ -42,9 +42,16 @@ void keep_group_with_buttons(RadioButtons& radio) {
 
 }  // namespace
 
+// The label names its control for screen readers too: Qt finds the buddy's
+// label for text fields, but not for lists.
 QLabel* make_label(std::string_view text, QWidget* buddy) {
   auto* label = new QLabel(to_qt(text));
-  if (buddy != nullptr) label->setBuddy(buddy);
+  if (buddy != nullptr) {
+    label->setBuddy(buddy);
+    if (buddy->accessibleName().isEmpty()) {
+      buddy->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+    }
+  }
   return label;
 }
 

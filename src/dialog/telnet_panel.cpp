@@ -58,6 +58,7 @@ void TelnetPanel::add_environment(QVBoxLayout& rows) {
   rows.addLayout(grid);
 
   entries_ = new QListWidget;
+  entries_->setAccessibleName(QStringLiteral("Environment variables"));
   entries_->setSelectionMode(QAbstractItemView::SingleSelection);
   entries_->setItemDelegate(new TabStopDelegate({}, kTabSpacing, entries_));
   entries_->setMinimumHeight(dialog_units_y(*entries_, kEnvironmentListHeight));

@@ -52,7 +52,7 @@ std::string EditSessions::temp_directory() const {
 }
 
 void EditSessions::system_error_box(const std::string& system_text) {
-  platform_.message_box(system_text, "ZElbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  platform_.message_box(system_text, "Zelbar Oops!", MessageBoxIcon::Error, MessageBoxButtons::Ok);
 }
 
 void EditSessions::send(const std::string& message) {

@@ -48,7 +48,7 @@ bool EditorWindow::save() {
   out << bytes_of_display_text(text_.toPlainText());
   out.close();
   if (!out) {
-    QMessageBox::warning(this, QStringLiteral("ZElbar Oops!"), QString::fromLocal8Bit(std::strerror(errno)));
+    QMessageBox::warning(this, QStringLiteral("Zelbar Oops!"), QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
   text_.document()->setModified(false);

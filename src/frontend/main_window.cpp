@@ -12,12 +12,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWindow>
 #include <cmath>
 
 #include "frontend/colour_table.h"
 #include "frontend/display_text.h"
+#include "frontend/pointer_state.h"
 #include "input/user_input.h"
 #include "frontend/qt_platform.h"
+#include "settings/session_list.h"
 #include "terminal/char_translation.h"
 
 namespace zelbar {
@@ -58,13 +61,26 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
     if (!clipboard_owned_) session_->terminal().terminal_clear_selection();
   });
   build_system_menu();
+  session_name_ = settings_.current_session_name();
+  menus_ = std::make_unique<WindowMenus>(*this, this, build_session_list(store_));
+  menus_->set_bar_shown(session_->config().MenuBar != 0);
+  make_find_bar();
+  accessibility_ = std::make_unique<WindowAccessibility>(*this);
+  session_->set_screen_listener([this](std::string_view bytes) { accessibility_->screen_bytes(bytes); });
   platform_.attach_window(this);
 }
 
-MainWindow::~MainWindow() { platform_.attach_window(nullptr); }
+MainWindow::~MainWindow() {
+  session_->set_screen_listener(nullptr);
+  platform_.attach_window(nullptr);
+}
 
 int MainWindow::scrollbar_width() const {
   return session_->config().ScrollBar ? scrollbar_.sizeHint().width() : 0;
+}
+
+int MainWindow::text_top() const {
+  return menus_ && !menus_->bar().isHidden() ? menus_->bar().sizeHint().height() : 0;
 }
 
 CellMetrics MainWindow::metrics() const {
@@ -72,7 +88,7 @@ CellMetrics MainWindow::metrics() const {
   m.cell_width = painter_.cell_width();
   m.cell_height = painter_.cell_height();
   m.frame_width = frameGeometry().width() - width() + scrollbar_width();
-  m.frame_height = frameGeometry().height() - height();
+  m.frame_height = frameGeometry().height() - height() + text_top();
   return m;
 }
 
@@ -95,6 +111,7 @@ void MainWindow::apply_new_settings() {
   // For Telnet the echo negotiation chooses the discipline; raw follows the setting.
   if (config.Protocol == kProtocolRaw) session_->client().input().select_configured_discipline();
   painter_.colours().set_defaults(palette_from_settings(config));
+  live_pane_.invalidate();
   apply_window_style();
   session_->terminal().terminal_resize(config.TermHeight, config.TermWidth, config.ScrollbackLines);
   session_->terminal().terminal_invalidate_all();
@@ -112,20 +129,33 @@ void MainWindow::apply_window_style() {
   bool visible = isVisible();
   if (windowFlags() != flags) setWindowFlags(flags);
   scrollbar_.setVisible(config.ScrollBar != 0);
-  // Whole cells: the window manager snaps the frame to them.
-  setSizeIncrement(painter_.cell_width(), painter_.cell_height());
-  setBaseSize(scrollbar_width(), 0);
+  place_size_hints();
   if (visible && !isVisible()) show();
 }
 
+// Whole cells beside the scroll bar and below the menu bar: the window
+// manager snaps the frame to them. The widget passes them on to X11 only
+// once its window exists, so they are set on that window too.
+void MainWindow::place_size_hints() {
+  QSize increment(painter_.cell_width(), painter_.cell_height());
+  QSize base(scrollbar_width(), text_top());
+  setSizeIncrement(increment);
+  setBaseSize(base);
+  QWindow* window = windowHandle();
+  if (window && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    window->setSizeIncrement(increment);
+    window->setBaseSize(base);
+  }
+}
+
 void MainWindow::resize_to_grid(int columns, int rows) {
-  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height());
+  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height() + text_top());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableGeometry().size());
   }
   own_resize_ = size;
   if (session_->config().LockSize) setFixedSize(size);
-  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height());
+  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height() + text_top());
   resize(size);
   if (size == this->size()) client_resized();
 }
@@ -134,23 +164,40 @@ std::optional<std::string> MainWindow::open_connection() { return session_->open
 
 void MainWindow::connection_opened(std::string_view canonical_host) {
   const SessionConfig& config = session_->config();
-  std::string title = config.WinTitle.empty() ? std::string(canonical_host) + " - Zelbar (Tarno)" : config.WinTitle;
+  host_name_ = canonical_host;
+  std::string title = config.WinTitle.empty() ? title_base() : config.WinTitle;
   set_title(title);
   set_icon_title(title);
+  menus_->set_connected(true);
   last_ping_time_ = platform_.now_seconds();
+  if (session_closed_) {
+    // A reconnection: the engine runs already.
+    session_closed_ = false;
+    show_title();
+    return;
+  }
   if (shown_) start_engine();
 }
 
+// A reconnection that fails leaves the window as it was, saying why; at
+// start-up the reason is shown and the configuration dialog opens again
+// when the front end gave a way to (else the run ends).
 void MainWindow::connection_failed(std::string_view text) {
+  if (session_closed_) {
+    session_->engine().print_message("#connection failed: %.*s\r\n", static_cast<int>(text.size()), text.data());
+    session_->flush_and_refresh();
+    return;
+  }
   platform_.message_box("Unable to open connection:\n" + std::string(text), "Tarno Error", MessageBoxIcon::Error,
                         MessageBoxButtons::Ok);
-  finish(0);
+  if (!retry_after_refusal_ || !retry_after_refusal_()) finish(0);
 }
 
 void MainWindow::show_and_start() {
   session_closed_ = false;
   clicks_.clear();
   show();
+  place_size_hints();
   activateWindow();
   setFocus();
   has_focus_ = isActiveWindow();
@@ -175,10 +222,16 @@ void MainWindow::start_engine() {
 
 void MainWindow::end_draw(DrawContext* context) {
   QRect changed = painter_.end_draw(context);
-  if (!changed.isEmpty()) update(changed);
+  if (!changed.isEmpty()) update(changed.translated(0, text_top()));
+  accessibility_->screen_changed();
+  refresh_live_pane();
 }
 
+// With the split open the caret is in the live rows.
 void MainWindow::place_caret(int column, int row) {
+  SplitLayout layout = split();
+  const Terminal& terminal = session_->terminal();
+  if (layout.open) row = layout.reading_rows + terminal.cursor_y() - layout.live_first;
   caret_ = {column, row};
   if (has_focus_) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
@@ -239,15 +292,24 @@ void MainWindow::set_icon_title(std::string_view text) {
   show_title();
 }
 
-// Minimised, the icon title shows unless WinNameAlways keeps the window title.
+// The stored session's name, else the host's.
+std::string MainWindow::title_base() const {
+  return (session_name_.empty() ? host_name_ : session_name_) + " - Zelbar";
+}
+
+// Minimised, the icon title shows unless WinNameAlways keeps the window
+// title; a closed connection marks either inactive.
 void MainWindow::show_title() {
   bool icon = isMinimized() && !session_->config().WinNameAlways;
-  setWindowTitle(display_text_of(icon ? icon_title_ : window_title_));
+  std::string title = icon ? icon_title_ : window_title_;
+  if (session_closed_) title += " (inactive)";
+  setWindowTitle(display_text_of(title));
 }
 
 void MainWindow::set_palette_entry(int index, int red, int green, int blue) {
   painter_.colours().set_palette_entry(
       index, {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)});
+  live_pane_.invalidate();
 }
 
 void MainWindow::beep(int) {
@@ -287,15 +349,21 @@ std::optional<std::string> MainWindow::read_clipboard() {
 void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& image = painter_.image();
-  QRect area = event->rect();
-  painter.fillRect(area, Qt::black);
+  // The strip a size between whole cells leaves shows the background.
+  painter.fillRect(event->rect(), painter_.colour(18));
+  painter.translate(0, text_top());
+  QRect area = event->rect().translated(0, -text_top());
   QRect shown = area.intersected(image.rect());
   if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+  if (shown_split_.open) paint_live_rows(painter, area);
+  paint_find_mark(painter);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-  int bar = scrollbar_width();
-  scrollbar_.setGeometry(width() - bar, 0, bar, height());
+  int bar = scrollbar_width(), top = text_top();
+  if (menus_) menus_->bar().setGeometry(0, 0, width(), top);
+  scrollbar_.setGeometry(width() - bar, top, bar, height() - top);
+  place_find_bar();
   bool ours = own_resize_ && *own_resize_ == size();
   own_resize_.reset();
   if (!ours && isVisible() && !isMaximized() && !isFullScreen()) size_move_step();
@@ -305,7 +373,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // Columns and rows of the client area; the terminal follows when they change.
 void MainWindow::client_resized() {
   if (isMinimized()) return;
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
   Terminal& terminal = session_->terminal();
   SessionConfig& config = session_->config();
   if (grid.columns != terminal.cols() || grid.rows != terminal.rows() || settings_just_changed_) {
@@ -316,8 +384,11 @@ void MainWindow::client_resized() {
     if (!in_size_move_) session_->report_size();
   }
   settings_just_changed_ = false;
+  // A window that can split holds the view where the player reads.
+  terminal.set_view_held(split_layout(terminal.rows(), true, 0).open);
   painter_.resize_image(terminal.cols(), terminal.rows());
   terminal.terminal_invalidate_all();
+  live_pane_.invalidate();
   terminal.terminal_refresh();
   update();
 }
@@ -329,15 +400,18 @@ void MainWindow::size_move_step() {
     in_size_move_ = true;
     size_tip_.enable(true);
   }
-  CellMetrics m = metrics();
-  QRect frame = frameGeometry();
-  SnapResult snap = snap_to_cells({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
-                                  SizingEdge::BottomRight, m);
-  size_tip_.update_tip(*this, snap.columns, snap.rows);
+  // Exactly the size the terminal takes from this client area.
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
+  size_tip_.update_tip(*this, grid.columns, grid.rows);
   size_move_timer_.start();
 }
 
+// A pause with the button still down is not the end of the drag.
 void MainWindow::end_size_move() {
+  if (pointer_buttons_held()) {
+    size_move_timer_.start();
+    return;
+  }
   size_tip_.enable(false);
   in_size_move_ = false;
   session_->report_size();
@@ -387,6 +461,10 @@ TerminalKeyModes MainWindow::key_modes() const {
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
+  if (window_key(*event)) {
+    event->accept();
+    return;
+  }
   std::optional<KeyEvent> key = key_reader_.read(*event);
   if (!key) return;
   std::string bytes;
@@ -397,13 +475,40 @@ void MainWindow::key_event(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  session_->discipline_input(bytes);
+  if (!page_key_scrolls(*event, bytes)) session_->discipline_input(bytes);
+  accessibility_->input_changed();
   event->accept();
+}
+
+// Keys of the window itself: the split's End keys, the find bar, and
+// Enter on an empty line to reconnect after the connection closed.
+bool MainWindow::window_key(const QKeyEvent& event) {
+  if (end_key_closes_split(event)) return true;
+  if (event.type() != QEvent::KeyPress) return false;
+  Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (event.key() == Qt::Key_F && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    open_find_bar();
+    return true;
+  }
+  bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  if (enter && modifiers == Qt::NoModifier && session_closed_ &&
+      session_->client().input().line().length() == 0) {
+    reconnect();
+    return true;
+  }
+  return false;
 }
 
 void MainWindow::toggle_app_keypad() {
   Terminal& terminal = session_->terminal();
   terminal.set_app_keypad(!terminal.app_keypad());
+}
+
+void MainWindow::type_text(const QString& text) {
+  std::string bytes = bytes_of_display_text(text);
+  for (char& c : bytes) c = static_cast<char>(translate_outgoing(session_->config(), static_cast<unsigned char>(c)));
+  if (!bytes.empty()) session_->discipline_input(bytes);
+  accessibility_->input_changed();
 }
 
 void MainWindow::inputMethodEvent(QInputMethodEvent* event) {
@@ -415,7 +520,7 @@ void MainWindow::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant MainWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle) {
-    return QRect(caret_.column * painter_.cell_width(), caret_.row * painter_.cell_height(),
+    return QRect(caret_.column * painter_.cell_width(), caret_.row * painter_.cell_height() + text_top(),
                  painter_.cell_width(), painter_.cell_height());
   }
   return QWidget::inputMethodQuery(query);
@@ -434,7 +539,8 @@ int MainWindow::pointer_button(Qt::MouseButton button) const {
 }
 
 CellPosition MainWindow::cell_at(const QPointF& position) const {
-  return cell_of_pixel(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())),
+  return cell_of_pixel(static_cast<int>(std::floor(position.x())),
+                       static_cast<int>(std::floor(position.y())) - text_top(),
                        painter_.cell_width(), painter_.cell_height());
 }
 
@@ -445,8 +551,9 @@ void MainWindow::pointer_press(QMouseEvent* event) {
   }
   int button = pointer_button(event->button());
   if (button == 0) return;
-  int count = clicks_.press(button, platform_.tick_milliseconds());
   CellPosition cell = cell_at(event->position());
+  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
+  int count = clicks_.press(button, platform_.tick_milliseconds());
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button),
                                               static_cast<PointerAction>(count), cell.column, cell.row);
 }
@@ -459,6 +566,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
   int button = pointer_button(event->button());
   if (button == 0) return;
   CellPosition cell = cell_at(event->position());
+  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button), PointerAction::RELEASE,
                                               cell.column, cell.row);
 }
@@ -472,6 +580,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   int mapped = pointer_button(button);
   if (mapped == 0) return;
   CellPosition cell = cell_at(event->position());
+  // A drag into the live rows keeps selecting in the reading rows.
+  if (shown_split_.open) cell.row = std::min(cell.row, shown_split_.reading_rows - 1);
   session_->terminal().terminal_pointer_event(static_cast<PointerButton>(mapped), PointerAction::DRAG,
                                               cell.column, cell.row);
 }

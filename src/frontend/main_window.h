@@ -18,11 +18,16 @@
 
 #include "dialog/dialog_services.h"
 #include "frontend/builtin_editor.h"
+#include "frontend/find_bar.h"
 #include "frontend/key_translator.h"
+#include "frontend/live_pane.h"
 #include "frontend/qt_key_reader.h"
 #include "frontend/size_tip.h"
+#include "frontend/split_view.h"
+#include "frontend/window_accessibility.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
+#include "frontend/window_menus.h"
 #include "frontend/window_session.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
@@ -46,6 +51,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void create_terminal();
   // The connection and the titles; the error text when it cannot open.
   std::optional<std::string> open_connection();
+  // At start-up, after a refused connection: true when a new opening began
+  // (the configuration dialog was accepted), false to end the run.
+  void set_retry_after_refusal(std::function<bool()> retry) { retry_after_refusal_ = std::move(retry); }
   // Shows the window; the engine starts with the first event the loop takes.
   void show_and_start();
 
@@ -65,6 +73,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int exit_status() const { return exit_status_; }
   bool session_closed() const { return session_closed_; }
   QMenu& system_menu() { return system_menu_; }
+  const SizeTip& size_tip() const { return size_tip_; }
 
   // --- Window operations ----------------------------------------------------------------------
   DrawContext* begin_draw() { return painter_.begin_draw(); }
@@ -79,7 +88,10 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void set_title(std::string_view text);
   void set_icon_title(std::string_view text);
   void set_palette_entry(int index, int red, int green, int blue);
-  void reset_palette() { painter_.colours().reset(); }
+  void reset_palette() {
+    painter_.colours().reset();
+    live_pane_.invalidate();
+  }
   void beep(int alarm);
   void write_clipboard(std::string_view text);
   std::optional<std::string> read_clipboard();
@@ -103,6 +115,30 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void clear_scrollback();
   void show_command_help();
   void about();
+  // After the connection closed: the same host again.
+  void reconnect();
+  // Asks for a name, then saves as save_settings_as does.
+  void ask_save_settings_as();
+  // The current settings become the stored session `name`, which the
+  // window then saves back to at exit.
+  bool save_settings_as(const std::string& name);
+  void copy_selection();
+  void show_menu_bar(bool shown);
+  void set_full_screen(bool on);
+  void show_commands();
+  void open_find_bar();
+
+  WindowMenus& menus() { return *menus_; }
+  FindBar& find_bar() { return *find_bar_; }
+  WindowAccessibility& accessibility() { return *accessibility_; }
+  // Text typed by other means than keys (an assistive tool), as if typed.
+  void type_text(const QString& text);
+  const std::optional<TextMatch>& current_match() const { return current_match_; }
+  // The stored session the window saves to; empty when there is none.
+  const std::string& session_name() const { return session_name_; }
+  void set_session_name(std::string name) { session_name_ = std::move(name); }
+  // The terminal's rows begin this far below the window's top (the menu bar).
+  int text_top() const;
 
   // --- SessionEvents -----------------------------------------------------------------------------
   void connection_opened(std::string_view canonical_host) override;
@@ -114,6 +150,10 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void note_key_since_update() override { session_->terminal().set_key_since_update(); }
   void cancel_paste() override { session_->terminal().terminal_cancel_paste(); }
   void scroll_half_page(bool up) override;
+  // The view moves by rows (negative: back); at the bottom the split closes.
+  void scroll_view_by(int rows);
+  // The split of the window as the terminal's view and cursor make it now.
+  SplitLayout split() const;
   void paste() override { session_->paste_clipboard(); }
   void toggle_app_keypad() override;
   void open_system_menu() override;
@@ -130,6 +170,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -144,6 +185,13 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   };
 
   void key_event(QKeyEvent* event);
+  bool page_key_scrolls(const QKeyEvent& event, const std::string& sequence);
+  bool end_key_closes_split(const QKeyEvent& event);
+  bool window_key(const QKeyEvent& event);
+  void refresh_live_pane();
+  bool pointer_reaches(PointerButton button, CellPosition& cell) const;
+  void paint_live_rows(QPainter& painter, const QRect& area);
+  void place_size_hints();
   TerminalKeyModes key_modes() const;
   void pointer_press(QMouseEvent* event);
   int pointer_button(Qt::MouseButton button) const;
@@ -164,6 +212,15 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool confirm_close();
   void finish(int status);
   bool shown_ = false;  // show_and_start has run
+  std::function<bool()> retry_after_refusal_;
+  void connection_ended(const std::string& line);
+  void make_find_bar();
+  void place_find_bar();
+  void find_step(bool older);
+  std::optional<int> window_row_of(int row) const;
+  void reveal_match(const TextMatch& match);
+  void paint_find_mark(QPainter& painter);
+  std::string title_base() const;
 
   QtPlatform& platform_;
   SessionStore& store_;
@@ -176,9 +233,18 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QScrollBar scrollbar_;
   QMenu system_menu_;
   QMenu saved_sessions_menu_;
+  std::unique_ptr<WindowMenus> menus_;
+  std::unique_ptr<FindBar> find_bar_;
+  std::optional<TextMatch> current_match_;
+  std::unique_ptr<WindowAccessibility> accessibility_;
+  bool server_text_since_idle_ = false;
+  std::string session_name_;
   SizeTip size_tip_;
   QTimer timer_;
   QTimer size_move_timer_;
+  LivePane live_pane_;
+  SplitLayout shown_split_;
+  WheelAccumulator wheel_;
   QPointer<QWidget> about_box_;
   QPointer<QWidget> help_viewer_;
   QtDialogServices own_dialog_services_;
@@ -198,7 +264,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   std::optional<QSize> own_resize_;
   std::optional<PendingNetEvent> pending_net_;
   std::int64_t last_ping_time_ = 0;
-  std::string window_title_, icon_title_;
+  std::string window_title_, icon_title_, host_name_;
   ClickCounter clicks_;
   BeepLimiter beeps_;
   CellPosition caret_{0, 0};

@@ -38,6 +38,8 @@ void MainWindow::loop_about_to_block() {
 void MainWindow::idle() {
   if (finished_) return;
   session_->flush_and_refresh();
+  // A prompt the server sent is announced once shown; typing is not.
+  accessibility_->announce_lines(std::exchange(server_text_since_idle_, false));
   set_timer(tick_interval_ms(true, has_focus_), true);
 }
 
@@ -67,23 +69,44 @@ void MainWindow::handle_net_event() {
   pending_net_.reset();
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
+  server_text_since_idle_ = true;
   handling_net_event_ = false;
 }
 
-void MainWindow::connection_closed() {
+void MainWindow::connection_closed() { connection_ended("#connection closed by the server"); }
+
+// With CloseOnExit the run ends as before; otherwise the window stays.
+void MainWindow::fatal_network_error(std::string_view text) {
+  if (!session_->config().CloseOnExit) {
+    connection_ended("#connection closed: " + std::string(text));
+    return;
+  }
+  platform_.message_box(text.substr(0, 200), "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+  finish(1);
+}
+
+// The window keeps the last text and says why, in the text itself rather
+// than in a box that hides it; Reconnect brings the session back.
+void MainWindow::connection_ended(const std::string& line) {
   if (session_->config().CloseOnExit) {
     destroy_window();
     return;
   }
   session_closed_ = true;
-  platform_.message_box("Connection closed by remote host", "Tarno", MessageBoxIcon::Information,
-                        MessageBoxButtons::Ok);
-  set_title("Tarno (inactive)");
+  session_->engine().print_message("%s\r\n", line.c_str());
+  session_->flush_and_refresh();
+  show_title();
+  if (menus_) menus_->set_connected(false);
 }
 
-void MainWindow::fatal_network_error(std::string_view text) {
-  platform_.message_box(text.substr(0, 200), "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
-  finish(1);
+// The opening goes on in the background: connection_opened or
+// connection_failed says how it ended.
+void MainWindow::reconnect() {
+  if (finished_ || session_->connected() || session_->opening()) return;
+  if (auto error = session_->reconnect()) {
+    session_->engine().print_message("#connection failed: %s\r\n", error->c_str());
+    session_->flush_and_refresh();
+  }
 }
 
 bool MainWindow::confirm_close() {
@@ -107,11 +130,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   destroy_window();
 }
 
-// The settings go back to the session they came from, with the host, the
-// port, the protocol and the last terminal size.
+// The settings go back to the session they came from (or were last saved
+// as), with the host, the port, the protocol and the last terminal size.
 void MainWindow::destroy_window() {
   if (finished_) return;
-  settings_.save_session_settings(settings_.current_session_name(), true, session_->config());
+  settings_.save_session_settings(session_name_, true, session_->config());
   finish(0);
 }
 

@@ -1,10 +1,18 @@
 // The system menu's commands, offered as a popup menu (Alt+Space, Alt
 // alone, Ctrl+right click).
+#include <QDialog>
+#include <QFontDatabase>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <unistd.h>
 
 #include "dialog/about_box.h"
 #include "dialog/settings_dialogs.h"
+#include "engine/command_table.h"
+#include "frontend/terminal_text.h"
 #include "frontend/command_line.h"
 #include "frontend/help_viewer.h"
 #include "frontend/instance_launcher.h"
@@ -102,6 +110,71 @@ void MainWindow::about() {
     return;
   }
   about_box_ = show_about_box(this);
+}
+
+void MainWindow::ask_save_settings_as() {
+  bool ok = false;
+  QString suggestion = QString::fromLatin1(session_name_.empty() ? host_name_.c_str() : session_name_.c_str());
+  QString name = QInputDialog::getText(this, QStringLiteral("Save Settings As"), QStringLiteral("Session name:"),
+                                       QLineEdit::Normal, suggestion, &ok);
+  if (ok && !name.trimmed().isEmpty()) save_settings_as(name.trimmed().toLatin1().toStdString());
+}
+
+bool MainWindow::save_settings_as(const std::string& name) {
+  if (!settings_.save_session_settings(name, true, session_->config())) return false;
+  session_name_ = name;
+  if (session_->config().WinTitle.empty()) set_title(title_base());
+  return true;
+}
+
+void MainWindow::copy_selection() {
+  std::string text = selected_text(session_->terminal());
+  if (!text.empty()) write_clipboard(text);
+}
+
+// The choice is a setting, saved with the others.
+void MainWindow::show_menu_bar(bool shown) {
+  session_->config().MenuBar = shown ? 1 : 0;
+  menus_->set_bar_shown(shown);
+  place_size_hints();
+  if (!isMaximized() && !isFullScreen()) {
+    resize_to_grid(session_->terminal().cols(), session_->terminal().rows());
+  } else {
+    client_resized();
+  }
+}
+
+void MainWindow::set_full_screen(bool on) {
+  menus_->set_full_screen(on);
+  if (on) showFullScreen();
+  else showNormal();
+}
+
+// Every command with its syntax, in a window of its own.
+void MainWindow::show_commands() {
+  QString text;
+  for (const CommandEntry& entry : command_table()) {
+    if (entry.name.empty()) continue;
+    text += QLatin1Char('#') + QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())) +
+            QLatin1Char(' ') + QString::fromLatin1(entry.help.data(), static_cast<qsizetype>(entry.help.size())) +
+            QLatin1Char('\n');
+  }
+  auto* box = new QDialog(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowTitle(QStringLiteral("Zelbar Commands"));
+  box->setObjectName(QStringLiteral("commands"));
+  auto* layout = new QVBoxLayout(box);
+  auto* list = new QPlainTextEdit(text, box);
+  list->setReadOnly(true);
+  list->setAccessibleName(QStringLiteral("Commands"));
+  list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list->setTabStopDistance(8 * QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' ')));
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box);
+  connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::close);
+  layout->addWidget(buttons);
+  box->resize(640, 480);
+  box->show();
 }
 
 }  // namespace zelbar

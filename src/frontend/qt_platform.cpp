@@ -33,9 +33,13 @@ QMessageBox::StandardButtons qt_buttons(MessageBoxButtons buttons) {
   }
 }
 
-// Notifiers are deleted later: one may be emitting its signal right now.
+// Notifiers are deleted later, as one may be emitting its signal right now,
+// but they stop watching at once: the descriptor is closed right after, and
+// a notifier on a closed descriptor makes Qt warn of an invalid socket.
 void discard(std::unique_ptr<QSocketNotifier>& notifier) {
-  if (notifier) notifier.release()->deleteLater();
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  notifier.release()->deleteLater();
 }
 
 }  // namespace

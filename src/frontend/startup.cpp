@@ -1,5 +1,7 @@
 #include "frontend/startup.h"
 
+#include <QAccessible>
+#include <QIcon>
 #include <QMessageBox>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include "dialog/settings_dialogs.h"
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
+#include "frontend/window_accessibility.h"
 #include "net/backend_table.h"
 #include "settings/settings_image.h"
 #include "settings/settings_locations.h"
@@ -45,6 +48,8 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
 }
 
 int run_zelbar(QApplication& app, const FrontendOptions& options) {
+  QAccessible::installFactory(window_accessible_factory);
+  app.setWindowIcon(QIcon(QStringLiteral(":/zelbar/org.zelbar.Zelbar.svg")));
   SessionStore store(session_store_path(process_environment()));
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
@@ -62,15 +67,32 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
   }
   window.create_terminal();
   if (!chosen.screen_text.empty()) window.session().engine().screen_write(chosen.screen_text);
+  // A refused connection shows why, then the configuration dialog again.
+  bool unsupported = false;
+  window.set_retry_after_refusal([&] {
+    if (!run_startup_dialog(&window, window.session().config(), store, settings, dialog_services)) return false;
+    window.set_session_name(settings.current_session_name());
+    if (!window.session().choose_backend()) {
+      unsupported = true;
+      return false;
+    }
+    window.apply_new_settings();
+    return !window.open_connection();
+  });
   if (auto error = window.open_connection()) {
     platform.message_box("Unable to open connection:\n" + *error, "Tarno Error", MessageBoxIcon::Error,
                          MessageBoxButtons::Ok);
-    return 0;
+    return 1;
   }
   window.set_quit([&app](int status) { app.exit(status); });
   window.show_and_start();
   if (window.finished()) return window.exit_status();
   int status = app.exec();
+  if (unsupported) {
+    platform.message_box(kUnsupportedProtocolText, "Tarno Internal Error", MessageBoxIcon::Error,
+                         MessageBoxButtons::Ok);
+    return 1;
+  }
   return window.finished() ? window.exit_status() : status;
 }
 

@@ -46,8 +46,7 @@ std::optional<std::string> WindowSession::open_connection() {
 
 void WindowSession::connection_opened(std::string_view canonical_host) {
   opening_ = false;
-  connected_ = true;
-  client_.set_connection(backend_.get());
+  connect_backend(*backend_);
   events_.connection_opened(canonical_host);
 }
 
@@ -60,6 +59,12 @@ void WindowSession::connection_failed(std::string_view text) {
 void WindowSession::stream_failed(std::string_view text) {
   connection_message(text);
   connection_closed();
+}
+
+void WindowSession::connect_backend(ConnectionBackend& backend) {
+  connection_ = &backend;
+  client_.set_connection(connection_);
+  connected_ = true;
 }
 
 void WindowSession::start_engine() { client_.start(connected_); }
@@ -78,14 +83,15 @@ void WindowSession::tick() {
 }
 
 void WindowSession::send_keep_alive() {
-  if (connected_) backend_->special(kSpecialPing);
+  if (connected_) connection_->special(kSpecialPing);
 }
 
 void WindowSession::report_size() {
-  if (connected_) backend_->size();
+  if (connected_) connection_->size();
 }
 
 void WindowSession::terminal_flush(const unsigned char* bytes, std::size_t count) {
+  if (screen_listener_) screen_listener_({reinterpret_cast<const char*>(bytes), count});
   terminal_.terminal_flush(bytes, count);
 }
 
@@ -94,12 +100,33 @@ void WindowSession::paste_clipboard() {
   terminal_.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
 }
 
-void WindowSession::connection_closed() {
+// The back-end stays until the next connection replaces it: it may be the
+// caller.
+void WindowSession::go_offline() {
   connected_ = false;
-  client_.set_connection(nullptr);
+  connection_ = nullptr;
+  client_.set_connection(&offline_);
+}
+
+void WindowSession::connection_closed() {
+  go_offline();
   events_.connection_closed();
 }
 
-void WindowSession::fatal_network_error(std::string_view text) { events_.fatal_network_error(text); }
+void WindowSession::fatal_network_error(std::string_view text) {
+  go_offline();
+  events_.fatal_network_error(text);
+}
+
+std::optional<std::string> WindowSession::reconnect() {
+  if (connected_ || opening_) return std::nullopt;
+  client_.set_connection(&offline_);
+  backend_.reset();
+  return open_connection();
+}
+
+void OfflineConnection::send(const char*, int count) {
+  if (count > 0) engine_.print_message("#not connected: Enter on an empty line reconnects\r\n");
+}
 
 }  // namespace zelbar

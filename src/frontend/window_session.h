@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,17 @@ class SessionEvents {
   virtual void fatal_network_error(std::string_view text) = 0;
 };
 
+// The back-end while the connection is closed: a line sent says that it
+// went nowhere instead of pretending to send.
+class OfflineConnection : public NoConnection {
+ public:
+  explicit OfflineConnection(Engine& engine) : engine_(engine) {}
+  void send(const char* bytes, int count) override;
+
+ private:
+  Engine& engine_;
+};
+
 class WindowSession : public ScreenSink,
                       public ClientTerminalLink,
                       public InputTerminal,
@@ -55,6 +67,11 @@ class WindowSession : public ScreenSink,
   std::optional<std::string> open_connection();
   bool opening() const { return opening_; }
   bool connected() const { return connected_; }
+  // Connects through a back-end made elsewhere (a test's recording one).
+  void connect_backend(ConnectionBackend& backend);
+  // After the connection closed: a new back-end opens the same host, as
+  // open_connection does.
+  std::optional<std::string> reconnect();
   // The engine's start-up: bindings, definitions, the init command.
   void start_engine();
 
@@ -68,6 +85,8 @@ class WindowSession : public ScreenSink,
   void send_keep_alive();
   // The terminal's new size goes to the server.
   void report_size();
+  // Hears every byte the screen receives, before the terminal does.
+  void set_screen_listener(std::function<void(std::string_view)> listener) { screen_listener_ = std::move(listener); }
 
   // --- ScreenSink ------------------------------------------------------------------------
   void terminal_flush(const unsigned char* bytes, std::size_t count) override;
@@ -86,13 +105,19 @@ class WindowSession : public ScreenSink,
   void fatal_network_error(std::string_view text) override;
 
  private:
+  void go_offline();
+
   SessionEvents& events_;
   Client client_;
+  OfflineConnection offline_{client_.engine()};
   Terminal terminal_;
   SocketLayer sockets_;
   std::unique_ptr<ConnectionBackend> backend_;
   bool opening_ = false;
+  // The back-end in use: backend_, or one made elsewhere.
+  ConnectionBackend* connection_ = nullptr;
   bool connected_ = false;
+  std::function<void(std::string_view)> screen_listener_;
 };
 
 }  // namespace zelbar

@@ -6,11 +6,12 @@ namespace zelbar {
 namespace {
 
 // Indexed by colour number: the order matters.
+// Bright blue is lighter than the classic 85,85,255 so that it reads on black.
 constexpr std::array<Rgb, kColourCount> kDefaultColours = {{
     {187, 187, 187}, {255, 255, 255}, {0, 0, 0},     {85, 85, 85},    {0, 0, 0},
     {0, 255, 0},     {0, 0, 0},       {85, 85, 85},  {187, 0, 0},     {255, 85, 85},
     {0, 187, 0},     {85, 255, 85},   {187, 187, 0}, {255, 255, 85},  {0, 0, 187},
-    {85, 85, 255},   {187, 0, 187},   {255, 85, 255}, {0, 187, 187},  {85, 255, 255},
+    {120, 120, 255},   {187, 0, 187},   {255, 85, 255}, {0, 187, 187},  {85, 255, 255},
     {187, 187, 187}, {255, 255, 255},
 }};
 

@@ -51,7 +51,8 @@ struct SessionConfig {
   std::string HostName;
   int PortNumber = 23;
   int Protocol = kProtocolTelnet;
-  int CloseOnExit = 1;
+  // The window stays open with the last text when the connection closes.
+  int CloseOnExit = 0;
   int WarnOnClose = 1;
   int PingInterval = 0;  // minutes between keep-alives, 0 off
   // Stored under both "RemoteCmd" and "RemoteCommand".
@@ -87,7 +88,7 @@ struct SessionConfig {
   int ApplicationKeypad = 0;
   int NetHackKeypad = 0;
   int AltF4 = 1;
-  int AltSpace = 0;
+  int AltSpace = 1;
   int AltOnly = 0;
   int LdiscTerm = 1;
   int AlwaysOnTop = 0;
@@ -95,7 +96,7 @@ struct SessionConfig {
   int ScrollOnDisp = 1;
   int ComposeKey = 0;
   std::string WinTitle;
-  int ScrollbackLines = 200;
+  int ScrollbackLines = 10000;
   int DECOriginMode = 0;
   int AutoWrapMode = 1;
   int LFImpliesCR = 0;
@@ -132,6 +133,8 @@ struct SessionConfig {
   std::string WendleDir;  // filled by session_config_defaults
   std::string WendleTmp;  // filled by session_config_defaults
   int WendleExit = 1;
+  // The window's menu bar is shown (View > Menu Bar).
+  int MenuBar = 1;
 
   bool operator==(const SessionConfig&) const = default;
 

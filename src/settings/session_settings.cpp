@@ -119,6 +119,7 @@ constexpr FieldForm kFields[] = {
     text("WendleConfig", &C::WendleConfig, kWendlePathSize),
     text("WendleTmp", &C::WendleTmp, kWendlePathSize),
     number("WendleExit", &C::WendleExit),
+    number("MenuBar", &C::MenuBar),
 };
 
 // A text as its field holds it: up to the first NUL, at most size - 1 bytes.

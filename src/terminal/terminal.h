@@ -99,6 +99,10 @@ class Terminal final : private ParserSink {
   void set_key_since_update() { key_since_update_ = true; }
   void set_has_focus(bool focus) { has_focus_ = focus; }
   void set_app_keypad(bool on) { app_keypad_ = on; }
+  // While the window shows the live screen beside a scrolled-back view,
+  // output (display activity, BEL, erasing the screen) leaves the view where
+  // the player is reading.
+  void set_view_held(bool held) { view_held_ = held; }
 
   // --- What others read ------------------------------------------------------------------------------
   int rows() const { return screen_.rows(); }
@@ -285,6 +289,7 @@ class Terminal final : private ParserSink {
 
   // Refresh.
   bool output_since_update_ = false, key_since_update_ = false, has_focus_ = false;
+  bool view_held_ = false;
   bool text_blink_on_ = false, cursor_blink_on_ = false;
   std::int64_t text_blink_time_ = 0, cursor_blink_time_ = 0;
   std::vector<Cell> shown_cells_, wanted_cells_;

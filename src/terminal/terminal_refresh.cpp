@@ -11,6 +11,7 @@ void Terminal::terminal_refresh() {
   if (rows() <= 0) return;
   DrawContext* context = platform_.window_begin_draw();
   if (context == nullptr) return;
+  if (view_held_) output_since_update_ = false;
   if ((key_since_update_ && config_.ScrollOnKey) || (output_since_update_ && config_.ScrollOnDisp)) {
     key_since_update_ = output_since_update_ = false;
     screen_.view_to_bottom();

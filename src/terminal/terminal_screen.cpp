@@ -120,6 +120,7 @@ void Terminal::report_scrollbar() {
 }
 
 void Terminal::view_to_bottom() {
+  if (view_held_) return;
   if (screen_.view_to_bottom()) report_scrollbar();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "dialog/panel_table.h"
@@ -178,6 +179,22 @@ TEST_F(DialogTest, CancelledStartupFormLeavesTheEdits) {
   click("Terminal", "&Beep enabled");
   press("&Cancel");
   EXPECT_EQ(config_.Beep, 0);
+}
+
+// Change Settings opens over the window it changes, not in the screen's middle.
+TEST(ConfigurationDialogPlace, ReconfigurationOpensOverItsWindow) {
+  QWidget window;
+  QRect area = window.screen()->availableGeometry();
+  window.resize(300, 200);
+  window.move(area.center() + QPoint(30, 20) - QPoint(150, 100));
+  window.show();
+  SessionConfig config = session_config_defaults({"/tmp", "/tmp/"});
+  FakeDialogServices services;
+  ConfigurationDialog dialog(DialogForm::kReconfiguration, config, services, nullptr, &window);
+  dialog.show();
+  QPoint offset = dialog.frameGeometry().center() - window.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+  EXPECT_NE(dialog.frameGeometry().center(), area.center());
 }
 
 }  // namespace

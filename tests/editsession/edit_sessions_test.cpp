@@ -159,7 +159,7 @@ TEST_F(EditSessionsTest, AProgramThatCannotStartCancelsAtOnce) {
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
   EXPECT_EQ(screen(), "could not launch viewer!\r\n#cancelled session My note (42)\n");
   ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].caption, "ZElbar Oops!");
+  EXPECT_EQ(platform.boxes[0].caption, "Zelbar Oops!");
   EXPECT_TRUE(sessions().sessions().empty());
   EXPECT_TRUE(fs::is_empty(dir));
 }

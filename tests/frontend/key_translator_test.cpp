@@ -130,7 +130,8 @@ const std::vector<KeyCase>& key_cases() {
        "\x1b\x1b[14~"},
       {"Alt+Space opens the menu", [](SessionConfig& c) { c.AltSpace = 1; }, normal,
        Key(kVkSpace).alt().text(" "), kKeyNotHandled, "", {"menu"}},
-      {"Alt+Space without AltSpace", none, normal, Key(kVkSpace).alt().text(" "), 2, "\x1b "},
+      {"Alt+Space without AltSpace", [](SessionConfig& c) { c.AltSpace = 0; }, normal,
+       Key(kVkSpace).alt().text(" "), 2, "\x1b "},
       {"Alt alone without AltOnly", none, normal, Key(kVkMenu).alt(), 0, ""},
 
       // Window actions.

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "frontend/terminal_text.h"
 #include "net/loopback.h"
 #include "terminal/cell.h"
 #include "window_fixture.h"
@@ -23,6 +24,19 @@ class Connected : public WindowFixture {
     ASSERT_TRUE(server.accept_client());
     window().show_and_start();
   }
+  bool screen_holds(const std::string& text) {
+    Terminal& terminal = window().session().terminal();
+    for (int row = terminal.oldest_line(); row < terminal.screen_top() + terminal.rows(); ++row) {
+      if (row_text(terminal, row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string dump() {
+    Terminal& terminal = window().session().terminal();
+    std::string all;
+    for (int row = terminal.oldest_line(); row < terminal.screen_top() + terminal.rows(); ++row) all += row_text(terminal, row) + "|\n";
+    return all;
+  }
   LoopbackListener server;
 };
 
@@ -36,7 +50,7 @@ TEST_F(Connected, ServerTextReachesTheScreen) {
     return false;
   };
   EXPECT_TRUE(wait_for(shown));
-  EXPECT_EQ(window().windowTitle().toStdString(), "127.0.0.1 - Zelbar (Tarno)");
+  EXPECT_EQ(window().windowTitle().toStdString(), "127.0.0.1 - Zelbar");
 }
 
 TEST_F(Connected, ClosedByTheServerQuitsWithCloseOnExit) {
@@ -48,22 +62,45 @@ TEST_F(Connected, ClosedByTheServerQuitsWithCloseOnExit) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Connected, ClosedByTheServerShowsTheBoxWithoutCloseOnExit) {
+// Without CloseOnExit the window stays with its text, says why in a line
+// of its own, and Enter on the empty line connects again.
+TEST_F(Connected, ClosedByTheServerStaysOpenAndReconnects) {
   config.CloseOnExit = 0;
   config.WarnOnClose = 1;
   answer_boxes(QMessageBox::Ok);
   connect_window();
+  server.send("the last room\r\n");
+  ASSERT_TRUE(wait_for([this] { return screen_holds("the last room"); }));
   server.close_client();
-  EXPECT_TRUE(wait_for([this] { return window().session_closed(); }));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Tarno");
-  EXPECT_EQ(boxes[0].text, "Connection closed by remote host");
-  EXPECT_EQ(window().windowTitle().toStdString(), "Tarno (inactive)");
-  EXPECT_FALSE(window().finished());
-  // Closing now asks nothing.
+  ASSERT_TRUE(wait_for([this] { return window().session_closed(); }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(screen_holds("the last room"));
+  // The loopback peer's close arrives as a reset or as the end of the stream.
+  EXPECT_TRUE(screen_holds("#connection closed")) << dump();
+  EXPECT_EQ(window().windowTitle().toStdString(), "127.0.0.1 - Zelbar (inactive)");
+  ASSERT_NE(window().menus().find("Reconnect"), nullptr);
+  EXPECT_TRUE(window().menus().find("Reconnect")->isEnabled());
+
+  // A typed line says that it went nowhere.
+  window().session().discipline_input("north\r");
+  window().session().flush_and_refresh();
+  EXPECT_TRUE(screen_holds("#not connected"));
+
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(&window(), &enter);
+  ASSERT_TRUE(server.accept_client());
+  // The opening goes on in the background; the window hears when it is done.
+  ASSERT_TRUE(wait_for([this] { return window().session().connected(); }));
+  EXPECT_FALSE(window().session_closed());
+  EXPECT_TRUE(window().session().connected());
+  EXPECT_EQ(window().windowTitle().toStdString(), "127.0.0.1 - Zelbar");
+  EXPECT_FALSE(window().menus().find("Reconnect")->isEnabled());
+  server.send("welcome back\r\n");
+  EXPECT_TRUE(wait_for([this] { return screen_holds("welcome back"); }));
+  // Closing a connected window asks first.
   window().close();
-  EXPECT_TRUE(window().finished());
   EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(window().finished());
 }
 
 TEST_F(Connected, CloseAsksFirstAndCancelKeepsTheWindow) {

@@ -11,32 +11,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_grid import BLACK, ROWS, TerminalGrid as Screen, near  # noqa: E402
 from xwd_image import XwdImage  # noqa: E402
 
-COLUMNS, ROWS = 80, 24
-GREY, BLACK = (187, 187, 187), (0, 0, 0)
+GREY = (187, 187, 187)
 BOLD_CYAN, GREEN = (85, 255, 255), (0, 187, 0)
-
-
-def near(a, b, tolerance=48):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
-
-
-class Screen:
-    def __init__(self, image):
-        self.image = image
-        self.cell_height = image.height // ROWS
-        self.cell_width = image.width // COLUMNS
-
-    def foreground(self, column, row):
-        """The pixel of the cell least like black: the text colour."""
-        best, colour = 0, BLACK
-        for y in range(row * self.cell_height, (row + 1) * self.cell_height):
-            for x in range(column * self.cell_width, (column + 1) * self.cell_width):
-                p = self.image.pixel(x, y)
-                if sum(p) > best:
-                    best, colour = sum(p), p
-        return colour
 
 
 def run(command, **kwargs):

@@ -15,6 +15,8 @@ WindowFixture::WindowFixture() {
   std::filesystem::create_directories(directory);
   config = session_config_defaults({directory.string(), directory.string() + "/"});
   config.WarnOnClose = 0;
+  // A face `make deps` installs, so that other fonts on the machine change nothing.
+  config.Font = "DejaVu Sans Mono";
   store = std::make_unique<SessionStore>((directory / "sessions.sqlite3").string());
   settings = std::make_unique<SessionSettings>(*store, config);
   platform = std::make_unique<QtPlatform>();
@@ -39,7 +41,7 @@ MainWindow& WindowFixture::window() {
   if (!window_) {
     window_ = std::make_unique<MainWindow>(*platform, *store, *settings, config);
     window_->create_terminal();
-    window_->session().client().set_connection(&connection);
+    window_->session().connect_backend(connection);
   }
   return *window_;
 }

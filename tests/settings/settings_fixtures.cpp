@@ -78,7 +78,7 @@ SessionConfig every_field_changed() {
   c.HostName = "mud.example.org";
   c.PortNumber = 4000;
   c.Protocol = kProtocolRaw;
-  c.CloseOnExit = 0;
+  c.CloseOnExit = 1;
   c.WarnOnClose = 0;
   c.PingInterval = 5;
   c.RemoteCmd = "remote command";
@@ -107,7 +107,7 @@ SessionConfig every_field_changed() {
   c.ApplicationKeypad = 1;
   c.NetHackKeypad = 1;
   c.AltF4 = 0;
-  c.AltSpace = 1;
+  c.AltSpace = 0;
   c.AltOnly = 1;
   c.LdiscTerm = 0;
   c.AlwaysOnTop = 1;
@@ -150,6 +150,7 @@ SessionConfig every_field_changed() {
   c.WendleDir = "/srv/defs/";
   c.WendleTmp = "/var/tmp/";
   c.WendleExit = 0;
+  c.MenuBar = 0;
   return c;
 }
 

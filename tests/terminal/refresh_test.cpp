@@ -140,6 +140,23 @@ TEST_F(RefreshTest, OutputReturnsTheViewToTheBottomWhenScrollOnDispIsOn) {
   }
 }
 
+// Text, a bell and erasing the screen each return an unheld view.
+TEST_F(RefreshTest, AHeldViewStaysWhereThePlayerReadsWhateverArrives) {
+  for (const char* output : {"e", "\a", "\e[2J"}) {
+    for (bool held : {true, false}) {
+      TerminalRig r(6, 2, 10);
+      r.terminal.set_view_held(held);
+      r.push("a\r\nb\r\nc\r\nd");
+      r.terminal.terminal_refresh();
+      r.terminal.terminal_scroll_view(1, 0);
+      r.push(output);
+      r.terminal.terminal_refresh();
+      EXPECT_EQ(r.terminal.view_top(), held ? 0 : r.terminal.screen_top())
+          << "held " << held << " output " << ::testing::PrintToString(std::string(output));
+    }
+  }
+}
+
 TEST_F(RefreshTest, KeysReturnTheViewWhenScrollOnKeyIsOn) {
   rig.config.ScrollOnKey = 1;
   rig.push("a\r\nb\r\nc\r\nd");

@@ -1,0 +1,16 @@
+// The terminal's cells read as text: a row, and the selection as the
+// clipboard gets it (trailing blanks dropped, CR LF where a row ends
+// without wrapping).
+#pragma once
+
+#include <string>
+
+#include "terminal/terminal.h"
+
+namespace zelbar {
+
+// The bytes of a row of the row store, one per column.
+std::string row_text(const Terminal& terminal, int row);
+std::string selected_text(const Terminal& terminal);
+
+}  // namespace zelbar
