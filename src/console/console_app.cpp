@@ -28,10 +28,10 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     // The editor gets the terminal as the user's shell left it.
     auto suspend = [this] {
       if (raw_terminal_) raw_terminal_->suspend();
-      if (signals_) signals_->suspend();
+      signals_.suspend();
     };
     auto resume = [this] {
-      if (signals_) signals_->resume();
+      signals_.resume();
       if (raw_terminal_) raw_terminal_->resume();
     };
     editor_ = std::make_unique<TerminalEditor>(platform_, suspend, resume);
@@ -55,6 +55,10 @@ int ConsoleApp::run() {
   if (interactive_) take_the_terminal();
   client_.start(connected_);
   client_.flush_screen();
+  if (signals_.fd() >= 0)
+    loop_.watch(signals_.fd(), kSocketRead, [this](unsigned) {
+      if (signals_.take()) end_as_quit();
+    });
   loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
   std::int64_t next_tick = platform_.tick_milliseconds() + kTickMilliseconds;
   while (!finished()) {
@@ -65,6 +69,7 @@ int ConsoleApp::run() {
     }
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
     client_.flush_screen();
+    if (screen_.output_gone()) end_as_quit();
   }
   client_.flush_screen();
   if (screen_terminal_) {
@@ -76,9 +81,6 @@ int ConsoleApp::run() {
 
 void ConsoleApp::take_the_terminal() {
   raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO);
-  signals_ = std::make_unique<TerminationSignals>();
-  if (signals_->fd() >= 0)
-    loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
   // The cursor moves of the input line only make sense on a terminal (with
   // --screen they act on the emulated screen).
   if (isatty(STDOUT_FILENO) && !screen_terminal_) client_.input().set_terminal(&tty_cursor_);
@@ -133,8 +135,12 @@ void ConsoleApp::tick() {
   client_.flush_screen();
 }
 
+void ConsoleApp::end_as_quit() {
+  if (!platform_.quit_requested()) client_.engine().engine_shutdown();
+}
+
 bool ConsoleApp::finished() const {
-  if (platform_.quit_requested() || terminated_) return true;
+  if (platform_.quit_requested()) return true;
   if (connected_ && connection_.open_ended()) return true;
   // Without a connection there is nothing left to do once the input ends.
   return input_ended_ && !connected_;

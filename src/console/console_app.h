@@ -20,6 +20,7 @@
 #include "console/tty_cursor.h"
 #include "client/client.h"
 #include "platform/posix_services.h"
+#include "platform/termination_signals.h"
 
 namespace zelbar {
 
@@ -45,7 +46,12 @@ class ConsoleApp {
   void run_typed_lines();
   void tick();
   bool finished() const;
+  // A termination signal, or standard output gone: the run ends as "#quit"
+  // ends it, so nothing is lost.
+  void end_as_quit();
 
+  // First: the signals are blocked before any thread starts.
+  TerminationSignals signals_;
   CliOptions options_;
   PollLoop loop_;
   WindowlessPlatform platform_;
@@ -58,9 +64,7 @@ class ConsoleApp {
   bool input_ended_ = false;
   std::string pending_input_;
   bool interactive_ = false;
-  bool terminated_ = false;
   std::unique_ptr<RawTerminal> raw_terminal_;
-  std::unique_ptr<TerminationSignals> signals_;
   KeystrokeSplitter keystrokes_;
   TtyCursor tty_cursor_{STDOUT_FILENO};
 };

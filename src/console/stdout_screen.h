@@ -16,11 +16,19 @@ class StdoutScreen : public ScreenSink {
     while (count > 0) {
       ssize_t n = ::write(STDOUT_FILENO, bytes, count);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;  // standard output is gone: nothing more can be shown
+      if (n <= 0) {
+        // A closed pipe or a hung-up terminal: nothing more can be shown.
+        if (n < 0 && errno != EAGAIN) gone_ = true;
+        return;
+      }
       bytes += n;
       count -= static_cast<std::size_t>(n);
     }
   }
+  bool output_gone() const { return gone_; }
+
+ private:
+  bool gone_ = false;
 };
 
 }  // namespace zelbar

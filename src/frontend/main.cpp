@@ -21,6 +21,8 @@ void out_of_memory() {
 
 int main(int argc, char** argv) {
   std::set_new_handler(out_of_memory);
+  // Before QApplication starts any thread, so that every thread blocks them.
+  zelbar::TerminationSignals termination;
   QApplication app(argc, argv);
   QStringList arguments = QApplication::arguments();
   std::vector<std::string> args;
@@ -32,5 +34,5 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 2;
   }
-  return zelbar::run_zelbar(app, *options);
+  return zelbar::run_zelbar(app, *options, termination);
 }

@@ -1,7 +1,10 @@
 #include "frontend/startup.h"
 
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <unistd.h>
+
+#include <memory>
 
 #include "dialog/dialog_services.h"
 #include "dialog/settings_dialogs.h"
@@ -44,7 +47,7 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
   return chosen;
 }
 
-int run_zelbar(QApplication& app, const FrontendOptions& options) {
+int run_zelbar(QApplication& app, const FrontendOptions& options, TerminationSignals& termination) {
   SessionStore store(session_store_path(process_environment()));
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
@@ -70,6 +73,14 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
   window.set_quit([&app](int status) { app.exit(status); });
   window.show_and_start();
   if (window.finished()) return window.exit_status();
+  // Only now: ended before the definitions were read, "#quit" would save none.
+  std::unique_ptr<QSocketNotifier> signal_notifier;
+  if (termination.fd() >= 0) {
+    signal_notifier = std::make_unique<QSocketNotifier>(termination.fd(), QSocketNotifier::Read);
+    QObject::connect(signal_notifier.get(), &QSocketNotifier::activated, [&termination, &window] {
+      if (termination.take() && !window.finished()) window.session().engine().engine_shutdown();
+    });
+  }
   int status = app.exec();
   return window.finished() ? window.exit_status() : status;
 }

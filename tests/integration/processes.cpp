@@ -78,6 +78,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   }
 }
 
+void ChildProcess::send_signal(int signal) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
 ChildProcess::~ChildProcess() {
   close_stdin();
   if (pid_ > 0 && !reaped_) {

@@ -57,6 +57,7 @@ class ChildProcess {
   int wait(int timeout_ms);
   bool running();
   void close_stdin();
+  void send_signal(int signal);
 
  private:
   pid_t pid_ = -1;
