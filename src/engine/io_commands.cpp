@@ -15,20 +15,12 @@
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
 #include "engine/substitution.h"
+#include "engine/text_sources.h"
 #include "defs/variables.h"
 
 namespace zelbar {
 
 namespace {
-
-// Opens the file or program of a "<" or "!" argument; on failure the
-// "#error opening" message and error 5.
-bool open_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
-  if (source.open(argument.mode, argument.text)) return true;
-  engine.print_message("#%s: #error opening `%s'\r\n", command, argument.text);
-  engine.engine_error() = kErrorSyntax;
-  return false;
-}
 
 void send_bytes(Engine& engine, const char* bytes, std::size_t n) {
   engine.connection().send(bytes, static_cast<int>(n));
@@ -44,13 +36,14 @@ void send_text(Engine& engine, char* argument) {
     send_bytes(engine, text.text, std::strlen(text.text));
   } else {
     TextSource source;
-    if (!open_source(engine, source, text, "send")) return;
+    if (!open_text_source(engine, source, text, "send")) return;
     source.read_lines(text.start, text.end, [&](std::string_view line) {
       line = line.substr(0, line.find('\r'));
       if (echo) engine.print_message("\r\n[%s]\r\n", std::string(line).c_str());
       send_bytes(engine, line.data(), line.size());
       return true;
     });
+    close_text_source(engine, source, text, "send");
   }
   send_bytes(engine, "\n", 1);
 }
@@ -72,12 +65,13 @@ void command_print(Engine& engine, char* argument) {
     return;
   }
   TextSource source;
-  if (!open_source(engine, source, text, "print")) return;
+  if (!open_text_source(engine, source, text, "print")) return;
   source.read_lines(text.start, text.end, [&](std::string_view line) {
     engine.screen_write(line);
     return true;
   });
   engine.screen_print("\r\n");
+  close_text_source(engine, source, text, "print");
 }
 
 void command_send(Engine& engine, char* argument) { send_text(engine, argument); }
@@ -94,12 +88,13 @@ void command_exe(Engine& engine, char* argument) {
     return;
   }
   TextSource source;
-  if (!open_source(engine, source, text, "exe")) return;
+  if (!open_text_source(engine, source, text, "exe")) return;
   source.read_lines(text.start, text.end, [&](std::string_view read) {
     std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
     run_line(engine, line.data(), false);
     return engine.engine_error() == kErrorNone;
   });
+  close_text_source(engine, source, text, "exe");
 }
 
 void command_emulate(Engine& engine, char* argument) {
@@ -112,7 +107,7 @@ void command_emulate(Engine& engine, char* argument) {
     return;
   }
   TextSource source;
-  if (!open_source(engine, source, text, "emulate")) {
+  if (!open_text_source(engine, source, text, "emulate")) {
     engine.report_error();
     return;
   }
@@ -121,6 +116,7 @@ void command_emulate(Engine& engine, char* argument) {
     process_server_text(engine, line.data(), static_cast<int>(line.size()));
     return engine.engine_error() == kErrorNone;
   });
+  close_text_source(engine, source, text, "emulate");
 }
 
 void command_write(Engine& engine, char* argument) {

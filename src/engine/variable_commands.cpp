@@ -10,6 +10,7 @@
 #include "defs/variables.h"
 #include "engine/commands.h"
 #include "engine/engine.h"
+#include "engine/text_sources.h"
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
 
@@ -130,16 +131,13 @@ void show_variable(Engine& engine, const VariableRef& ref) {
 // The text a "<" or "!" value reads: its lines inside the range, cut to 99 bytes.
 bool read_source(Engine& engine, const TextArgument& argument, std::string& text) {
   TextSource source;
-  if (!source.open(argument.mode, argument.text)) {
-    engine.print_message("#var: #error opening `%s'\r\n", argument.text);
-    engine.engine_error() = kErrorSyntax;
-    return false;
-  }
+  if (!open_text_source(engine, source, argument, "var")) return false;
   source.read_lines(argument.start, argument.end, [&](std::string_view line) {
     std::size_t room = kReadBufferSize - 1 - text.size();
     text.append(line.substr(0, room));
     return text.size() < kReadBufferSize - 1;
   });
+  close_text_source(engine, source, argument, "var");
   if (text.size() > kReadValueLimit) text.resize(kReadValueLimit);
   return true;
 }

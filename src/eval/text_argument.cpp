@@ -1,5 +1,10 @@
 #include "eval/text_argument.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -7,6 +12,8 @@
 #include "defs/text_utils.h"
 #include "eval/eval_host.h"
 #include "eval/evaluate.h"
+#include "platform/posix_services.h"
+#include "platform/regular_file.h"
 
 namespace zelbar {
 
@@ -92,22 +99,68 @@ const char* read_simple_argument(EvalHost& host, char* argument, DynString& resu
 
 // --- Files and programs -------------------------------------------------------------------
 
-bool TextSource::open(char mode, const char* name) {
+bool TextSource::open(char mode, const char* name, int time_limit) {
   close();
-  pipe_ = mode == '!';
+  timed_out_ = false;
+  at_ = filled_ = 0;
+  if (mode != '!') {
+    file_ = open_regular_file(name, reason_);
+    return file_ != nullptr;
+  }
+  deadline_ = time_limit > 0 ? posix_tick_milliseconds() + std::int64_t{time_limit} * 1000 : -1;
   // Running the user's own command through the shell is what "!" is for.
-  file_ = pipe_ ? ::popen(name, "r") : std::fopen(name, "r");
-  return file_ != nullptr;
+  return start_shell_program(name, program_, reason_);
+}
+
+int TextSource::next_byte() {
+  if (file_) return std::getc(file_);
+  if (at_ == filled_ && !fill_from_program()) return EOF;
+  return static_cast<unsigned char>(buffer_[at_++]);
+}
+
+bool TextSource::fill_from_program() {
+  if (program_.output < 0 || timed_out_) return false;
+  pollfd ready{program_.output, POLLIN, 0};
+  for (;;) {
+    int wait = deadline_ < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline_ - posix_tick_milliseconds()));
+    int n = poll(&ready, 1, wait);
+    if (n > 0) break;
+    if (n == 0) {
+      timed_out_ = true;
+      return false;
+    }
+    if (errno != EINTR) return false;
+  }
+  ssize_t got = read(program_.output, buffer_.data(), buffer_.size());
+  if (got <= 0) return false;
+  at_ = 0;
+  filled_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+// Up to kLineLimit bytes, through the first line feed; the count is kept,
+// so a 0 byte read is text like any other and never stops the reading.
+std::size_t TextSource::read_line(char* line) {
+  std::size_t n = 0;
+  while (n < static_cast<std::size_t>(kLineLimit)) {
+    int c = next_byte();
+    if (c == EOF) break;
+    line[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  line[n] = 0;
+  return n;
 }
 
 void TextSource::read_lines(std::int32_t start, std::int32_t end,
                             const std::function<bool(std::string_view)>& take) {
-  if (!file_) return;
+  if (!file_ && program_.output < 0) return;
   char line[kLineLimit + 1];
-  for (std::int64_t number = 1; std::fgets(line, sizeof line, file_); ++number) {
+  for (std::int64_t number = 1;; ++number) {
+    std::size_t n = read_line(line);
+    if (n == 0) break;
     if (end > 0 && number > end) break;
     if (start > 0 && number < start) continue;
-    std::size_t n = std::strlen(line);
     if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
       line[n - 2] = '\n';
       line[--n] = 0;
@@ -117,12 +170,9 @@ void TextSource::read_lines(std::int32_t start, std::int32_t end,
 }
 
 void TextSource::close() {
-  if (!file_) return;
-  if (pipe_)
-    ::pclose(file_);
-  else
-    std::fclose(file_);
+  if (file_) std::fclose(file_);
   file_ = nullptr;
+  if (program_.pid > 0 && finish_shell_program(program_, deadline_)) timed_out_ = true;
 }
 
 }  // namespace zelbar

@@ -122,6 +122,8 @@ struct SessionConfig {
   std::string WendleDir;  // filled by session_config_defaults
   std::string WendleTmp;  // filled by session_config_defaults
   int WendleExit = 1;
+  // Seconds a program of the "!" forms may run before it is ended; 0: no limit.
+  int ProgramTimeout = 10;
 
   bool operator==(const SessionConfig&) const = default;
 

@@ -284,7 +284,7 @@ TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   type("#var @n=!echo 17");
   EXPECT_EQ(number("n"), 17);
   type("#var $p=<(\"/nonexistent/zelbar\"|2)");
-  EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(engine().engine_error(), kErrorSyntax);
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!printf nothing");

@@ -114,7 +114,7 @@ TEST_F(IoCommands, PrintReadsFilesAndProgramsWithRanges) {
       {"#print !printf 'a\\\\nb'", "a\nb\r\n"},
       {"#print !true", "\r\n"},  // a program that writes nothing
       {"#print <" + file_with(""), "\r\n"},
-      {"#print </nonexistent/zelbar", "#print: #error opening `/nonexistent/zelbar'\r\n"},
+      {"#print </nonexistent/zelbar", "#print: #error opening `/nonexistent/zelbar': No such file or directory\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
@@ -161,7 +161,7 @@ TEST_F(IoCommands, SendFromAFileCutsEachLineAtItsCarriageReturn) {
   EXPECT_EQ(sent(), "north\nsay alast\n");
   EXPECT_EQ(screen(), "\r\n[north\n]\r\n\r\n[say a]\r\n\r\n[last]\r\n");
   type("#send </nonexistent/zelbar|after");
-  EXPECT_EQ(screen(), "#send: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#send: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(sent(), "");
 }
 
@@ -185,7 +185,7 @@ TEST_F(IoCommands, ExeRunsEachLineOfAFileUntilAnError) {
   type("#exe <(\"" + path + "\"|3)");
   EXPECT_EQ(sent(), "s\n");
   type("#exe </nonexistent/zelbar");
-  EXPECT_EQ(screen(), "#exe: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#exe: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
 }
 
 TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
@@ -195,7 +195,7 @@ TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
   type("#emulate <" + path);
   EXPECT_EQ(screen(), "a\r\nb\r\n");
   type("#emulate </nonexistent/zelbar");
-  EXPECT_EQ(screen(), "#emulate: #error opening `/nonexistent/zelbar'\r\n#error: expression syntax.\n");
+  EXPECT_EQ(screen(), "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\n");
   type("#emulate (1)");
   EXPECT_EQ(screen(), "#emulate: #error: string expected.\n");
 }
