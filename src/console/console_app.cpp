@@ -139,11 +139,12 @@ void ConsoleApp::end_as_quit() {
   if (!platform_.quit_requested()) client_.engine().engine_shutdown();
 }
 
-bool ConsoleApp::finished() const {
+bool ConsoleApp::finished() {
   if (platform_.quit_requested()) return true;
   if (connected_ && connection_.open_ended()) return true;
-  // Without a connection there is nothing left to do once the input ends.
-  return input_ended_ && !connected_;
+  // Without a connection there is nothing left to do once the input ends
+  // and the programs it started have given their output.
+  return input_ended_ && !connected_ && !client_.engine().programs().running();
 }
 
 }  // namespace zelbar

@@ -45,7 +45,7 @@ class ConsoleApp {
   void type_keystrokes(std::string_view bytes);
   void run_typed_lines();
   void tick();
-  bool finished() const;
+  bool finished();
   // A termination signal, or standard output gone: the run ends as "#quit"
   // ends it, so nothing is lost.
   void end_as_quit();

@@ -30,22 +30,22 @@ void send_text(Engine& engine, char* argument) {
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "send", false, text)) return;
-  bool echo = engine.option(kOptionEcho);
   if (!text.mode) {
-    if (echo) engine.print_message("[%s]\r\n", text.text);
+    if (engine.option(kOptionEcho)) engine.print_message("[%s]\r\n", text.text);
     send_bytes(engine, text.text, std::strlen(text.text));
-  } else {
-    TextSource source;
-    if (!open_text_source(engine, source, text, "send")) return;
-    source.read_lines(text.start, text.end, [&](std::string_view line) {
+    send_bytes(engine, "\n", 1);
+    return;
+  }
+  read_text_source(engine, text, "send", [&engine, start = text.start, end = text.end](TextSource& source) {
+    bool echo = engine.option(kOptionEcho);
+    source.read_lines(start, end, [&](std::string_view line) {
       line = line.substr(0, line.find('\r'));
       if (echo) engine.print_message("\r\n[%s]\r\n", std::string(line).c_str());
       send_bytes(engine, line.data(), line.size());
       return true;
     });
-    close_text_source(engine, source, text, "send");
-  }
-  send_bytes(engine, "\n", 1);
+    send_bytes(engine, "\n", 1);
+  });
 }
 
 }  // namespace
@@ -64,14 +64,14 @@ void command_print(Engine& engine, char* argument) {
     print_with_markers(engine, text.text, static_cast<std::int32_t>(std::strlen(text.text)), true);
     return;
   }
-  TextSource source;
-  if (!open_text_source(engine, source, text, "print")) return;
-  source.read_lines(text.start, text.end, [&](std::string_view line) {
-    engine.screen_write(line);
-    return true;
+  read_text_source(engine, text, "print", [&engine, start = text.start, end = text.end](TextSource& source) {
+    engine.hide_input_line();
+    source.read_lines(start, end, [&](std::string_view line) {
+      engine.screen_write(line);
+      return true;
+    });
+    engine.screen_print("\r\n");
   });
-  engine.screen_print("\r\n");
-  close_text_source(engine, source, text, "print");
 }
 
 void command_send(Engine& engine, char* argument) { send_text(engine, argument); }
@@ -87,14 +87,13 @@ void command_exe(Engine& engine, char* argument) {
     run_line(engine, line.data(), false);
     return;
   }
-  TextSource source;
-  if (!open_text_source(engine, source, text, "exe")) return;
-  source.read_lines(text.start, text.end, [&](std::string_view read) {
-    std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
-    run_line(engine, line.data(), false);
-    return engine.engine_error() == kErrorNone;
+  read_text_source(engine, text, "exe", [&engine, start = text.start, end = text.end](TextSource& source) {
+    source.read_lines(start, end, [&](std::string_view read) {
+      std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
+      run_line(engine, line.data(), false);
+      return engine.engine_error() == kErrorNone;
+    });
   });
-  close_text_source(engine, source, text, "exe");
 }
 
 void command_emulate(Engine& engine, char* argument) {
@@ -106,17 +105,14 @@ void command_emulate(Engine& engine, char* argument) {
     process_server_text(engine, line.data(), static_cast<int>(line.size()));
     return;
   }
-  TextSource source;
-  if (!open_text_source(engine, source, text, "emulate")) {
-    engine.report_error();
-    return;
-  }
-  source.read_lines(text.start, text.end, [&](std::string_view read) {
-    std::string line(read);
-    process_server_text(engine, line.data(), static_cast<int>(line.size()));
-    return engine.engine_error() == kErrorNone;
+  bool opened = read_text_source(engine, text, "emulate", [&engine, start = text.start, end = text.end](TextSource& source) {
+    source.read_lines(start, end, [&](std::string_view read) {
+      std::string line(read);
+      process_server_text(engine, line.data(), static_cast<int>(line.size()));
+      return engine.engine_error() == kErrorNone;
+    });
   });
-  close_text_source(engine, source, text, "emulate");
+  if (!opened) engine.report_error();
 }
 
 void command_write(Engine& engine, char* argument) {

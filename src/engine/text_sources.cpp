@@ -1,22 +1,38 @@
 #include "engine/text_sources.h"
 
+#include <string>
+#include <string_view>
+
 #include "defs/engine_error.h"
 #include "engine/engine.h"
 
 namespace zelbar {
 
-bool open_text_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
-  if (source.open(argument.mode, argument.text, engine.config().ProgramTimeout)) return true;
-  engine.print_message("#%s: #error opening `%s': %s\r\n", command, argument.text, source.reason().c_str());
+namespace {
+
+bool opening_failed(Engine& engine, const TextArgument& argument, const char* command, const std::string& reason) {
+  engine.print_message("#%s: #error opening `%s': %s\r\n", command, argument.text, reason.c_str());
   engine.engine_error() = kErrorSyntax;
   return false;
 }
 
-void close_text_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
-  source.close();
-  if (source.timed_out())
-    engine.print_message("#%s: program still running after %d seconds, ended: `%s'\r\n", command,
-                         engine.config().ProgramTimeout, argument.text);
+}  // namespace
+
+bool read_text_source(Engine& engine, const TextArgument& argument, const char* command, SourceWork work) {
+  if (argument.mode == '!') {
+    std::string reason;
+    auto take = [work = std::move(work)](std::string_view output) {
+      TextSource lines;
+      lines.open_text(std::string(output));
+      work(lines);
+    };
+    if (engine.programs().start(command, argument.text, std::move(take), reason)) return true;
+    return opening_failed(engine, argument, command, reason);
+  }
+  TextSource lines;
+  if (!lines.open_file(argument.text)) return opening_failed(engine, argument, command, lines.reason());
+  work(lines);
+  return true;
 }
 
 }  // namespace zelbar

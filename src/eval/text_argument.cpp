@@ -1,10 +1,5 @@
 #include "eval/text_argument.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -12,7 +7,6 @@
 #include "defs/text_utils.h"
 #include "eval/eval_host.h"
 #include "eval/evaluate.h"
-#include "platform/posix_services.h"
 #include "platform/regular_file.h"
 
 namespace zelbar {
@@ -99,43 +93,21 @@ const char* read_simple_argument(EvalHost& host, char* argument, DynString& resu
 
 // --- Files and programs -------------------------------------------------------------------
 
-bool TextSource::open(char mode, const char* name, int time_limit) {
+bool TextSource::open_file(const char* name) {
   close();
-  timed_out_ = false;
-  at_ = filled_ = 0;
-  if (mode != '!') {
-    file_ = open_regular_file(name, reason_);
-    return file_ != nullptr;
-  }
-  deadline_ = time_limit > 0 ? posix_tick_milliseconds() + std::int64_t{time_limit} * 1000 : -1;
-  // Running the user's own command through the shell is what "!" is for.
-  return start_shell_program(name, program_, reason_);
+  file_ = open_regular_file(name, reason_);
+  return file_ != nullptr;
+}
+
+void TextSource::open_text(std::string text) {
+  close();
+  text_ = std::move(text);
+  at_ = 0;
 }
 
 int TextSource::next_byte() {
   if (file_) return std::getc(file_);
-  if (at_ == filled_ && !fill_from_program()) return EOF;
-  return static_cast<unsigned char>(buffer_[at_++]);
-}
-
-bool TextSource::fill_from_program() {
-  if (program_.output < 0 || timed_out_) return false;
-  pollfd ready{program_.output, POLLIN, 0};
-  for (;;) {
-    int wait = deadline_ < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline_ - posix_tick_milliseconds()));
-    int n = poll(&ready, 1, wait);
-    if (n > 0) break;
-    if (n == 0) {
-      timed_out_ = true;
-      return false;
-    }
-    if (errno != EINTR) return false;
-  }
-  ssize_t got = read(program_.output, buffer_.data(), buffer_.size());
-  if (got <= 0) return false;
-  at_ = 0;
-  filled_ = static_cast<std::size_t>(got);
-  return true;
+  return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : EOF;
 }
 
 // Up to kLineLimit bytes, through the first line feed; the count is kept,
@@ -154,7 +126,6 @@ std::size_t TextSource::read_line(char* line) {
 
 void TextSource::read_lines(std::int32_t start, std::int32_t end,
                             const std::function<bool(std::string_view)>& take) {
-  if (!file_ && program_.output < 0) return;
   char line[kLineLimit + 1];
   for (std::int64_t number = 1;; ++number) {
     std::size_t n = read_line(line);
@@ -172,7 +143,6 @@ void TextSource::read_lines(std::int32_t start, std::int32_t end,
 void TextSource::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  if (program_.pid > 0 && finish_shell_program(program_, deadline_)) timed_out_ = true;
 }
 
 }  // namespace zelbar

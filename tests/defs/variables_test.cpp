@@ -280,14 +280,17 @@ TEST_F(VarCommand, FileValuesKeepTheirFirst99Bytes) {
 TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   engine().options().set(kOptionInfo, false);
   type("#var $p=!echo hi there");
+  finish_programs();
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!echo 17");
+  finish_programs();
   EXPECT_EQ(number("n"), 17);
   type("#var $p=<(\"/nonexistent/zelbar\"|2)");
   EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(engine().engine_error(), kErrorSyntax);
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!printf nothing");
+  finish_programs();
   EXPECT_EQ(screen(), "#var: #error: numeric value expected.\n");
   EXPECT_EQ(number("n"), 17);
 }

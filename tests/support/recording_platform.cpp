@@ -1,5 +1,7 @@
 #include "support/recording_platform.h"
 
+#include <poll.h>
+
 namespace zelbar::testing {
 
 namespace {
@@ -44,6 +46,19 @@ MessageBoxResult RecordingPlatform::message_box(std::string_view text, std::stri
 
 void RecordingPlatform::watch_socket(int fd, unsigned events, std::function<void(unsigned)> handler) {
   watched[fd] = Watch{events, std::move(handler)};
+}
+
+bool RecordingPlatform::dispatch_watched(int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (const auto& [fd, watch] : watched) fds.push_back({fd, POLLIN, 0});
+  if (fds.empty() || poll(fds.data(), fds.size(), timeout_ms) <= 0) return false;
+  for (const pollfd& ready : fds) {
+    auto it = watched.find(ready.fd);
+    if (ready.revents == 0 || it == watched.end()) continue;
+    auto handler = it->second.handler;
+    handler(kSocketRead);
+  }
+  return true;
 }
 
 void RecordingPlatform::run_posted() {

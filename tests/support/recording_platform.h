@@ -54,6 +54,9 @@ class RecordingPlatform : public Platform {
   void post_to_main(std::function<void()> work) override { posted.push_back(std::move(work)); }
   // Runs everything posted so far, in order.
   void run_posted();
+  // Waits up to timeout_ms for the watched descriptors, as a loop would, and
+  // calls the handlers of those that are ready; false when none was.
+  bool dispatch_watched(int timeout_ms);
 
   ProgramId start_program(const std::vector<std::string>& argv, std::string& error,
                           std::function<void()> on_exit) override;
