@@ -48,7 +48,13 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
 }
 
 int run_zelbar(QApplication& app, const FrontendOptions& options, TerminationSignals& termination) {
-  SessionStore store(session_store_path(process_environment()));
+  // What the store says before the window exists is shown in it as well:
+  // standard error is rarely seen from a desktop.
+  std::string store_messages;
+  SessionStore store(session_store_path(process_environment()), [&store_messages](const std::string& message) {
+    report_to_standard_error(message);
+    store_messages += message + "\r\n";
+  });
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
   QtPlatform platform;
@@ -64,6 +70,7 @@ int run_zelbar(QApplication& app, const FrontendOptions& options, TerminationSig
     return 1;
   }
   window.create_terminal();
+  if (!store_messages.empty()) window.session().engine().screen_write(store_messages);
   if (!chosen.screen_text.empty()) window.session().engine().screen_write(chosen.screen_text);
   if (auto error = window.open_connection()) {
     platform.message_box("Unable to open connection:\n" + *error, "Tarno Error", MessageBoxIcon::Error,
