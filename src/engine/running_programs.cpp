@@ -60,17 +60,22 @@ void RunningPrograms::output_ended(int fd) {
   ::close(program.shell.output);
   ending_.emplace_back(program.shell.pid, program.deadline);
   reap_finished();
-  // Like a delayed label's command: its own errors are its own.
+  // Like a delayed label's command: its own errors are its own. What it
+  // shows comes between the lines the user types, like server text.
+  engine_.hide_input_line();
   engine_.engine_error() = kErrorNone;
   program.take(program.output);
   engine_.engine_error() = kErrorNone;
+  engine_.show_input_line();
 }
 
 void RunningPrograms::end(Program& program, const char* why) {
   engine_.platform().unwatch_socket(program.shell.output);
   finish_shell_program(program.shell, 0);
+  engine_.hide_input_line();
   engine_.print_message("#%s: program `%s' ended: %s.\r\n", program.command_name.c_str(), program.command.c_str(),
                         why);
+  engine_.show_input_line();
 }
 
 bool RunningPrograms::end_all() {
