@@ -38,7 +38,9 @@ void MainWindow::loop_about_to_block() {
 void MainWindow::idle() {
   if (finished_) return;
   session_->flush_and_refresh();
-  set_timer(tick_interval_ms(true, has_focus_), true);
+  // A running program's time limit needs the short cadence, focus or not.
+  bool watching_programs = session_->engine().programs().running();
+  set_timer(tick_interval_ms(true, has_focus_ || watching_programs), true);
 }
 
 void MainWindow::timer_tick() {
