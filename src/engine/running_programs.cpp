@@ -1,9 +1,8 @@
 #include "engine/running_programs.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "defs/engine_error.h"
@@ -12,69 +11,82 @@
 namespace zelbar {
 
 RunningPrograms::~RunningPrograms() {
-  for (auto& [fd, program] : programs_) {
-    engine_.platform().unwatch_socket(fd);
-    finish_shell_program(program.shell, 0);
-  }
-  for (auto& [pid, deadline] : ending_) {
-    ShellProgram program{-1, pid};
-    finish_shell_program(program, 0);
+  for (auto& [key, program] : programs_) {
+    close_output(program);
+    engine_.platform().end_program(program.id);
   }
 }
 
 bool RunningPrograms::start(const char* command_name, const std::string& command, TakeOutput take,
                             std::string& reason) {
+  int key = next_key_++;
+  std::weak_ptr<bool> alive = alive_;
   Program program;
-  if (!start_shell_program(command.c_str(), program.shell, reason)) return false;
+  program.id = engine_.platform().start_shell_program(command, program.output, reason, [this, alive, key] {
+    if (!alive.expired()) exited(key);
+  });
+  if (program.id == 0) return false;
   program.command_name = command_name;
   program.command = command;
   program.take = std::move(take);
   int limit = engine_.config().ProgramTimeout;
   if (limit > 0) program.deadline = engine_.platform().tick_milliseconds() + std::int64_t{limit} * 1000;
-  int fd = program.shell.output;
-  programs_.emplace(fd, std::move(program));
-  engine_.platform().watch_socket(fd, kSocketRead, [this, fd](unsigned) { readable(fd); });
+  int fd = program.output;
+  programs_.emplace(key, std::move(program));
+  engine_.platform().watch_socket(fd, kSocketRead, [this, key](unsigned) { readable(key); });
   return true;
 }
 
-void RunningPrograms::readable(int fd) {
-  auto it = programs_.find(fd);
-  if (it == programs_.end()) return;
+void RunningPrograms::readable(int key) {
+  auto it = programs_.find(key);
+  if (it == programs_.end() || it->second.output < 0) return;
+  Program& program = it->second;
   char buffer[4096];
-  ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ssize_t n = ::read(program.output, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (n <= 0) {
-    output_ended(fd);
+  if (n > 0) {
+    std::size_t room = kOutputLimit - program.text.size();
+    program.text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
     return;
   }
-  std::string& output = it->second.output;
-  std::size_t room = kOutputLimit - output.size();
-  output.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+  close_output(program);
+  finish_if_done(key);
 }
 
-void RunningPrograms::output_ended(int fd) {
-  auto it = programs_.find(fd);
-  engine_.platform().unwatch_socket(fd);
+void RunningPrograms::exited(int key) {
+  auto it = programs_.find(key);
+  if (it == programs_.end()) return;
+  it->second.exited = true;
+  finish_if_done(key);
+}
+
+void RunningPrograms::close_output(Program& program) {
+  if (program.output < 0) return;
+  engine_.platform().unwatch_socket(program.output);
+  ::close(program.output);
+  program.output = -1;
+}
+
+void RunningPrograms::finish_if_done(int key) {
+  auto it = programs_.find(key);
+  if (it == programs_.end() || !it->second.exited || it->second.output >= 0) return;
   Program program = std::move(it->second);
   programs_.erase(it);
-  ::close(program.shell.output);
-  ending_.emplace_back(program.shell.pid, program.deadline);
-  reap_finished();
   // Like a delayed label's command: its own errors are its own. What it
   // shows comes between the lines the user types, like server text.
   engine_.hide_input_line();
   engine_.engine_error() = kErrorNone;
-  program.take(program.output);
+  program.take(program.text);
   engine_.engine_error() = kErrorNone;
   engine_.show_input_line();
 }
 
-void RunningPrograms::end(Program& program, const char* why) {
-  engine_.platform().unwatch_socket(program.shell.output);
-  finish_shell_program(program.shell, 0);
+void RunningPrograms::end(Program& program, const std::string& why) {
+  close_output(program);
+  engine_.platform().end_program(program.id);
   engine_.hide_input_line();
   engine_.print_message("#%s: program `%s' ended: %s.\r\n", program.command_name.c_str(), program.command.c_str(),
-                        why);
+                        why.c_str());
   engine_.show_input_line();
 }
 
@@ -82,12 +94,11 @@ bool RunningPrograms::end_all() {
   if (programs_.empty()) return false;
   std::map<int, Program> ending = std::move(programs_);
   programs_.clear();
-  for (auto& [fd, program] : ending) end(program, "interrupted");
+  for (auto& [key, program] : ending) end(program, "interrupted");
   return true;
 }
 
 void RunningPrograms::check_time_limits() {
-  reap_finished();
   if (programs_.empty()) return;
   std::int64_t now = engine_.platform().tick_milliseconds();
   for (auto it = programs_.begin(); it != programs_.end();) {
@@ -97,26 +108,7 @@ void RunningPrograms::check_time_limits() {
     }
     Program program = std::move(it->second);
     it = programs_.erase(it);
-    std::string why = "still running after " + std::to_string(engine_.config().ProgramTimeout) + " seconds";
-    end(program, why.c_str());
-  }
-}
-
-// A program whose output has ended is ended too once its time is up.
-void RunningPrograms::reap_finished() {
-  std::int64_t now = engine_.platform().tick_milliseconds();
-  for (auto it = ending_.begin(); it != ending_.end();) {
-    int status = 0;
-    pid_t done = waitpid(it->first, &status, WNOHANG);
-    if (done == it->first || (done < 0 && errno == ECHILD)) {
-      it = ending_.erase(it);
-    } else if (it->second >= 0 && now >= it->second) {
-      ShellProgram program{-1, it->first};
-      finish_shell_program(program, 0);
-      it = ending_.erase(it);
-    } else {
-      ++it;
-    }
+    end(program, "still running after " + std::to_string(engine_.config().ProgramTimeout) + " seconds");
   }
 }
 

@@ -1,19 +1,18 @@
 // The programs of the "!" forms ("#exe !cmd", "#var $x=!cmd", ...) while they
 // run. The loop keeps running meanwhile: their output is gathered as it
-// comes, and handed to the command's work when the output ends. A program
-// still running after its time limit (ProgramTimeout) is ended; Ctrl+C in
-// the input line ends every one at once.
+// comes, and handed to the command's work once the program has ended and
+// its output with it. A program still running after its time limit
+// (ProgramTimeout) is ended; Ctrl+C in the input line ends every one.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
-#include "platform/shell_program.h"
 
 namespace zelbar {
 
@@ -37,29 +36,33 @@ class RunningPrograms {
   bool start(const char* command_name, const std::string& command, TakeOutput take, std::string& reason);
   // Ctrl+C: ends every program; false when none was running.
   bool end_all();
-  // The tick: ends the programs past their time limit, and reaps those
-  // whose output has ended.
+  // The tick: ends the programs past their time limit.
   void check_time_limits();
   bool running() const { return !programs_.empty(); }
 
  private:
   struct Program {
-    ShellProgram shell;
+    ProgramId id = 0;
+    int output = -1;  // the pipe, until its end
+    bool exited = false;
     std::string command_name, command;
-    std::string output;
+    std::string text;
     std::int64_t deadline = -1;  // monotonic milliseconds; -1: no limit
     TakeOutput take;
   };
-  void readable(int fd);
-  // The output has ended: the program's work runs, the program is reaped.
-  void output_ended(int fd);
-  void end(Program& program, const char* why);
-  void reap_finished();
+  void readable(int key);
+  void exited(int key);
+  void close_output(Program& program);
+  // Ended and read to its end: the command's work runs on the output.
+  void finish_if_done(int key);
+  void end(Program& program, const std::string& why);
 
   Engine& engine_;
-  std::map<int, Program> programs_;  // by the descriptor of their output
-  // Output ended, program perhaps not yet: reaped on the tick.
-  std::vector<std::pair<pid_t, std::int64_t>> ending_;
+  std::map<int, Program> programs_;
+  int next_key_ = 1;
+  // The platform reports exits through posted work, which may come after
+  // this object is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zelbar
