@@ -18,7 +18,7 @@ RunningPrograms::~RunningPrograms() {
 }
 
 bool RunningPrograms::start(const char* command_name, const std::string& command, TakeOutput take,
-                            std::string& reason) {
+                            std::string& reason, std::size_t wanted) {
   int key = next_key_++;
   std::weak_ptr<bool> alive = alive_;
   Program program;
@@ -29,6 +29,7 @@ bool RunningPrograms::start(const char* command_name, const std::string& command
   program.command_name = command_name;
   program.command = command;
   program.take = std::move(take);
+  program.wanted = std::min(wanted, kOutputLimit);
   int limit = engine_.config().ProgramTimeout;
   if (limit > 0) program.deadline = engine_.platform().tick_milliseconds() + std::int64_t{limit} * 1000;
   int fd = program.output;
@@ -45,9 +46,9 @@ void RunningPrograms::readable(int key) {
   ssize_t n = ::read(program.output, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n > 0) {
-    std::size_t room = kOutputLimit - program.text.size();
+    std::size_t room = program.wanted - program.text.size();
     program.text.append(buffer, std::min(room, static_cast<std::size_t>(n)));
-    return;
+    if (program.text.size() < program.wanted) return;
   }
   close_output(program);
   finish_if_done(key);

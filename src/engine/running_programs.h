@@ -32,8 +32,10 @@ class RunningPrograms {
   RunningPrograms& operator=(const RunningPrograms&) = delete;
 
   // Starts the command for the named engine command; false, with the
-  // system's reason, when it cannot start.
-  bool start(const char* command_name, const std::string& command, TakeOutput take, std::string& reason);
+  // system's reason, when it cannot start. Once `wanted` bytes have come
+  // the rest is not read: the program's next write ends it (SIGPIPE).
+  bool start(const char* command_name, const std::string& command, TakeOutput take, std::string& reason,
+             std::size_t wanted = kOutputLimit);
   // Ctrl+C: ends every program; false when none was running.
   bool end_all();
   // The tick: ends the programs past their time limit.
@@ -47,6 +49,7 @@ class RunningPrograms {
     bool exited = false;
     std::string command_name, command;
     std::string text;
+    std::size_t wanted = kOutputLimit;
     std::int64_t deadline = -1;  // monotonic milliseconds; -1: no limit
     TakeOutput take;
   };

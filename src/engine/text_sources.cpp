@@ -18,7 +18,8 @@ bool opening_failed(Engine& engine, const TextArgument& argument, const char* co
 
 }  // namespace
 
-bool read_text_source(Engine& engine, const TextArgument& argument, const char* command, SourceWork work) {
+bool read_text_source(Engine& engine, const TextArgument& argument, const char* command, SourceWork work,
+                      std::size_t wanted) {
   if (argument.mode == '!') {
     std::string reason;
     auto take = [work = std::move(work)](std::string_view output) {
@@ -26,7 +27,7 @@ bool read_text_source(Engine& engine, const TextArgument& argument, const char* 
       lines.open_text(std::string(output));
       work(lines);
     };
-    if (engine.programs().start(command, argument.text, std::move(take), reason)) return true;
+    if (engine.programs().start(command, argument.text, std::move(take), reason, wanted)) return true;
     return opening_failed(engine, argument, command, reason);
   }
   TextSource lines;

@@ -4,8 +4,10 @@
 // lines when its output has ended.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
+#include "engine/running_programs.h"
 #include "eval/text_argument.h"
 
 namespace zelbar {
@@ -16,7 +18,8 @@ using SourceWork = std::function<void(TextSource& lines)>;
 
 // On failure "#<command>: #error opening `name': reason", error 5 and false.
 // `work` must not refer to anything of the command's own: for a program it
-// runs later.
-bool read_text_source(Engine& engine, const TextArgument& argument, const char* command, SourceWork work);
+// runs later. A program's output is read up to `wanted` bytes.
+bool read_text_source(Engine& engine, const TextArgument& argument, const char* command, SourceWork work,
+                      std::size_t wanted = RunningPrograms::kOutputLimit);
 
 }  // namespace zelbar

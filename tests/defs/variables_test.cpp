@@ -293,6 +293,13 @@ TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   finish_programs();
   EXPECT_EQ(screen(), "#var: #error: numeric value expected.\n");
   EXPECT_EQ(number("n"), 17);
+  // A program that never stops writing ends once the read buffer is full.
+  type("#var $y=!yes");
+  finish_programs();
+  EXPECT_FALSE(engine().programs().running());
+  std::string expected;
+  while (expected.size() < 99) expected += "y\n";
+  EXPECT_EQ(text("y"), expected.substr(0, 99));
 }
 
 }  // namespace
