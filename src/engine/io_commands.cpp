@@ -105,13 +105,14 @@ void command_emulate(Engine& engine, char* argument) {
     process_server_text(engine, line.data(), static_cast<int>(line.size()));
     return;
   }
-  bool opened = read_text_source(engine, text, "emulate", [&engine, start = text.start, end = text.end](TextSource& source) {
-    source.read_lines(start, end, [&](std::string_view read) {
-      std::string line(read);
-      process_server_text(engine, line.data(), static_cast<int>(line.size()));
-      return engine.engine_error() == kErrorNone;
-    });
-  });
+  bool opened =
+      read_text_source(engine, text, "emulate", [&engine, start = text.start, end = text.end](TextSource& source) {
+        source.read_lines(start, end, [&](std::string_view read) {
+          std::string line(read);
+          process_server_text(engine, line.data(), static_cast<int>(line.size()));
+          return engine.engine_error() == kErrorNone;
+        });
+      });
   if (!opened) engine.report_error();
 }
 

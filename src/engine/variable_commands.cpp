@@ -170,13 +170,14 @@ void assign_variable(Engine& engine, const VariableRef& ref, char* value_text) {
   bool later = argument.mode == '!';
   // From the first line on, the read buffer is all a program need give.
   std::size_t wanted = argument.start <= 1 ? kReadBufferSize : RunningPrograms::kOutputLimit;
-  read_text_source(engine, argument, "var", [&engine, ref, later, start = argument.start, end = argument.end](TextSource& source) {
+  auto assign = [&engine, ref, later, start = argument.start, end = argument.end](TextSource& source) {
     std::string text = value_of_lines(source, start, end);
     VariableRef now = ref;
     // A program ends later: a named variable deleted meanwhile is made anew.
     if (later && !ref.name.empty() && !select_named(engine, ref.name, false, true, now)) return;
     store_value(engine, now, text);
-  }, wanted);
+  };
+  read_text_source(engine, argument, "var", assign, wanted);
 }
 
 // --- Delete -----------------------------------------------------------------------------------

@@ -217,7 +217,9 @@ TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
   type("#emulate <" + path);
   EXPECT_EQ(screen(), "a\r\nb\r\n");
   type("#emulate </nonexistent/zelbar");
-  EXPECT_EQ(screen(), "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\n");
+  EXPECT_EQ(
+      screen(),
+      "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\n");
   type("#emulate (1)");
   EXPECT_EQ(screen(), "#emulate: #error: string expected.\n");
 }

@@ -67,7 +67,8 @@ TEST(LockedStore, ZelbarCliWaitsThenGoesOnWithTheDefaultsAndLeavesTheStoreAlone)
   ChildProcess again({ZELBAR_CLI}, dir.file("out2"), dir.file("err2"), "", {"XDG_CONFIG_HOME=" + dir.path(),
                                                                              "XDG_DATA_HOME=" + dir.path()});
   EXPECT_EQ(again.wait(15000), 0);
-  EXPECT_NE(read_file(dir.file("out2")).find("from the stored settings"), std::string::npos) << read_file(dir.file("err2"));
+  EXPECT_NE(read_file(dir.file("out2")).find("from the stored settings"), std::string::npos)
+      << read_file(dir.file("err2"));
 }
 
 }  // namespace
