@@ -11,6 +11,7 @@
 
 #include "processes.h"
 #include "pty_session.h"
+#include "settings/session_store.h"
 
 namespace zelbar::testing {
 namespace {
@@ -88,17 +89,25 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST_F(TerminationSignals, TheWindowSavesTheDefinitions) {
+TEST_F(TerminationSignals, TheWindowSavesTheDefinitionsAndItsSettings) {
   PracticeWorld world(dir);
   ASSERT_NE(world.port(), 0);
   // The window's definitions file is the default one in the data directory.
   const std::string window_defs = dir.file("zelbar/definitions");
   std::filesystem::create_directories(dir.file("zelbar"));
+  SessionStore store(dir.file("zelbar/sessions.sqlite3"));
   std::size_t runs = 0;
   for (int signal : {SIGTERM, SIGHUP}) {
     write_file(window_defs, kDefinitions);
-    ChildProcess window({ZELBAR_WINDOW, "--host", "127.0.0.1", "--port", std::to_string(world.port())},
-                        dir.file("out"), dir.file("err"), "", env());
+    // A stored session with no terminal size yet: closing writes every setting.
+    store.delete_session("Practice");
+    auto writer = store.open_session_for_writing("Practice");
+    ASSERT_TRUE(writer);
+    writer->write_number_value("Present", 1);
+    writer->write_text_value("HostName", "127.0.0.1");
+    writer->write_number_value("PortNumber", world.port());
+    ASSERT_TRUE(writer->close());
+    ChildProcess window({ZELBAR_WINDOW, "@Practice"}, dir.file("out"), dir.file("err"), "", env());
     ASSERT_TRUE(window.started());
     // The client identifies itself once its definitions and init command have run.
     ++runs;
@@ -108,6 +117,9 @@ TEST_F(TerminationSignals, TheWindowSavesTheDefinitions) {
     window.send_signal(signal);
     EXPECT_EQ(window.wait(15000), 0) << signal << read_file(dir.file("err"));
     EXPECT_NE(read_file(window_defs).find("#alias changed=yes"), std::string::npos) << signal;
+    auto saved = store.open_session_for_reading("Practice");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->read_number_value("TermWidth", -1), 80) << "the settings were saved as at closing";
   }
 }
 #endif
