@@ -48,6 +48,9 @@ class NullPlatform : public Platform {
   ProgramId start_program(const std::vector<std::string>&, std::string&, std::function<void()>) override {
     return 0;
   }
+  ProgramId start_shell_program(const std::string&, int&, std::string&, std::function<void()>) override {
+    return 0;
+  }
   void end_program(ProgramId) override {}
   std::string program_path() override { return {}; }
 

@@ -44,7 +44,8 @@ class Client final : private EngineHooks, private EditHost {
   void submit_line(std::string_view line);
   // A block of bytes from the server, then the flush that ends a block.
   void receive(std::string_view bytes);
-  // The front end's timer tick: runs the delayed labels that are due.
+  // The front end's timer tick: runs the delayed labels that are due, ends
+  // the programs past their time limit.
   void tick();
   // Hands everything written so far to the screen sink.
   void flush_screen() { engine_.terminal_flush(); }

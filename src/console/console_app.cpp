@@ -46,12 +46,12 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
     auto suspend = [this] {
       out_.flush();
       if (raw_terminal_) raw_terminal_->suspend();
-      if (signals_) signals_->suspend();
+      signals_.suspend();
       if (window_size_signal_) window_size_signal_->suspend();
     };
     auto resume = [this] {
       if (window_size_signal_) window_size_signal_->resume();
-      if (signals_) signals_->resume();
+      signals_.resume();
       if (raw_terminal_) raw_terminal_->resume();
       // The window may have changed while the editor had it.
       if (tty_cursor_) window_size_changed();
@@ -129,20 +129,17 @@ int ConsoleApp::run() {
     }
     // The "#connecting" lines appear while the opening goes on; Ctrl+C
     // (or another ending signal) cancels it.
-    {
-      TerminationSignals cancel_signals;
-      if (cancel_signals.fd() >= 0)
-        loop_.watch(cancel_signals.fd(), kSocketRead, [&](unsigned) {
-          if (cancel_signals.take()) connection_.cancel_opening();
-        });
-      while (connection_.opening()) {
-        loop_.run_once(kTickMilliseconds);
-        connection_.tick();
-        client_.flush_screen();
-        out_.flush();
-      }
-      if (cancel_signals.fd() >= 0) loop_.unwatch(cancel_signals.fd());
+    if (signals_.fd() >= 0)
+      loop_.watch(signals_.fd(), kSocketRead, [this](unsigned) {
+        if (signals_.take()) connection_.cancel_opening();
+      });
+    while (connection_.opening()) {
+      loop_.run_once(kTickMilliseconds);
+      connection_.tick();
+      client_.flush_screen();
+      out_.flush();
     }
+    if (signals_.fd() >= 0) loop_.unwatch(signals_.fd());
     out_.flush();
     if (connection_.open_error()) {
       std::fprintf(stderr, "%s\n", connection_.open_error()->c_str());
@@ -153,6 +150,10 @@ int ConsoleApp::run() {
   if (interactive_) take_the_terminal();
   client_.start(connected_);
   client_.flush_screen();
+  if (signals_.fd() >= 0)
+    loop_.watch(signals_.fd(), kSocketRead, [this](unsigned) {
+      if (signals_.take()) end_as_quit();
+    });
   loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
   std::int64_t next_tick = platform_.tick_milliseconds() + kTickMilliseconds;
   while (!finished()) {
@@ -165,6 +166,7 @@ int ConsoleApp::run() {
     out_.flush();
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
     client_.flush_screen();
+    if (out_.gone()) end_as_quit();
   }
   client_.flush_screen();
   if (connected_ && connection_.open_ended()) finish_after_close();
@@ -187,9 +189,6 @@ void ConsoleApp::take_the_terminal() {
   // Onto the same terminal, the cursor keeping returns the carriage itself.
   const bool own_output = tty_cursor_ && same_terminal(STDIN_FILENO, STDOUT_FILENO);
   raw_terminal_ = std::make_unique<RawTerminal>(STDIN_FILENO, own_output);
-  signals_ = std::make_unique<TerminationSignals>();
-  if (signals_->fd() >= 0)
-    loop_.watch(signals_->fd(), kSocketRead, [this](unsigned) { terminated_ = signals_->take() || terminated_; });
   // The cursor moves of the input line only make sense on a terminal (with
   // --screen they act on the emulated screen).
   if (tty_cursor_) client_.input().set_terminal(tty_cursor_.get());
@@ -250,11 +249,16 @@ void ConsoleApp::tick() {
   client_.flush_screen();
 }
 
-bool ConsoleApp::finished() const {
-  if (platform_.quit_requested() || terminated_) return true;
+void ConsoleApp::end_as_quit() {
+  if (!platform_.quit_requested()) client_.engine().engine_shutdown();
+}
+
+bool ConsoleApp::finished() {
+  if (platform_.quit_requested()) return true;
   if (connected_ && connection_.open_ended()) return true;
-  // Without a connection there is nothing left to do once the input ends.
-  return input_ended_ && !connected_;
+  // Without a connection there is nothing left to do once the input ends
+  // and the programs it started have given their output.
+  return input_ended_ && !connected_ && !client_.engine().programs().running();
 }
 
 }  // namespace zelbar

@@ -24,6 +24,7 @@
 #include "console/window_size.h"
 #include "client/client.h"
 #include "platform/posix_services.h"
+#include "platform/termination_signals.h"
 
 namespace zelbar {
 
@@ -56,8 +57,13 @@ class ConsoleApp {
   void type_keystrokes(std::string_view bytes);
   void run_typed_lines();
   void tick();
-  bool finished() const;
+  bool finished();
+  // A termination signal, or standard output gone: the run ends as "#quit"
+  // ends it, so nothing is lost.
+  void end_as_quit();
 
+  // First: the signals are blocked before any thread starts.
+  TerminationSignals signals_;
   CliOptions options_;
   PollLoop loop_;
   WindowlessPlatform platform_;
@@ -72,9 +78,7 @@ class ConsoleApp {
   bool input_ended_ = false;
   std::string pending_input_;
   bool interactive_ = false;
-  bool terminated_ = false;
   std::unique_ptr<RawTerminal> raw_terminal_;
-  std::unique_ptr<TerminationSignals> signals_;
   KeystrokeSplitter keystrokes_;
   std::unique_ptr<ScreenLogTap> log_tap_;  // without --screen
   std::unique_ptr<OutputEncoder> encoder_;

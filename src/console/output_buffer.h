@@ -25,6 +25,8 @@ class OutputBuffer {
   // Writes everything held (before the loop waits, so echo is never late).
   void flush();
   std::size_t pending() const { return pending_.size(); }
+  // A closed pipe or a hung-up terminal: nothing more can be shown.
+  bool gone() const { return gone_; }
 
  private:
   int fd_;

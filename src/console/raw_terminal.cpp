@@ -1,7 +1,5 @@
 #include "console/raw_terminal.h"
 
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,49 +36,8 @@ termios RawTerminal::raw_settings(termios cooked, bool own_output) {
 }
 
 void RawTerminal::apply(const termios& settings) {
-  while (tcsetattr(fd_, TCSAFLUSH, &settings) != 0 && errno == EINTR) {
+  while (tcsetattr(fd_, TCSANOW, &settings) != 0 && errno == EINTR) {
   }
-}
-
-namespace {
-
-sigset_t termination_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
-  return set;
-}
-
-}  // namespace
-
-TerminationSignals::TerminationSignals() {
-  sigset_t set = termination_set();
-  if (sigprocmask(SIG_BLOCK, &set, &previous_mask_) != 0) return;
-  fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd_ < 0) sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
-}
-
-TerminationSignals::~TerminationSignals() {
-  if (fd_ < 0) return;
-  take();
-  close(fd_);
-  sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
-}
-
-void TerminationSignals::suspend() {
-  if (fd_ >= 0) sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
-}
-
-void TerminationSignals::resume() {
-  sigset_t set = termination_set();
-  if (fd_ >= 0) sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
-bool TerminationSignals::take() {
-  signalfd_siginfo info{};
-  bool arrived = false;
-  while (fd_ >= 0 && read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) arrived = true;
-  return arrived;
 }
 
 }  // namespace zelbar

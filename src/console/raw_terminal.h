@@ -4,7 +4,6 @@
 // editor started in the foreground).
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <optional>
@@ -38,30 +37,6 @@ class RawTerminal {
   int fd_;
   bool own_output_;
   std::optional<termios> saved_;
-};
-
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT arrive through a descriptor that the
-// main loop watches instead of interrupting the program, so that it ends by
-// its ordinary path, which restores the terminal. The signals are blocked
-// while the object lives, except while suspended: a program started then
-// (an editor in the foreground) must get them as usual.
-class TerminationSignals {
- public:
-  TerminationSignals();
-  ~TerminationSignals();
-  TerminationSignals(const TerminationSignals&) = delete;
-  TerminationSignals& operator=(const TerminationSignals&) = delete;
-
-  // -1 when the descriptor could not be made.
-  int fd() const { return fd_; }
-  // Reads what arrived; true when a signal did.
-  bool take();
-  void suspend();
-  void resume();
-
- private:
-  int fd_ = -1;
-  sigset_t previous_mask_{};
 };
 
 }  // namespace zelbar

@@ -1,4 +1,5 @@
 // Loading the definitions file: clear what it replaces, then run its lines.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,16 @@
 #include "engine/engine.h"
 #include "input/user_input.h"
 #include "engine/parser.h"
+#include "platform/regular_file.h"
 
 namespace zelbar {
 
 namespace {
 
 constexpr const char* kVersionWord = "#savefile-version";
+// A definitions line never grows past this, whatever the mem limit allows:
+// a file without line breaks must not take all memory.
+constexpr std::int32_t kLineBound = 1 << 20;
 
 // The first word ends at the first space that no backslash escapes.
 bool is_version_line(const std::string& line, int& version) {
@@ -48,7 +53,8 @@ ReadOutcome run_file_lines(Engine& engine, std::FILE* file, const std::string& p
     }
     if (c != '\n') {
       line += static_cast<char>(c);
-      if (engine.mem() > 0 && static_cast<std::int32_t>(line.size()) > engine.mem()) {
+      std::int32_t limit = engine.mem() > 0 ? std::min(engine.mem(), kLineBound) : kLineBound;
+      if (static_cast<std::int32_t>(line.size()) > limit) {
         engine.set_error(kErrorTooLong);
         engine.report_error();
         return outcome;
@@ -72,10 +78,11 @@ int load_definitions(Engine& engine, UserInput& input, bool quiet_when_missing) 
     engine.screen_print("#warning: no save-file defined!\r\n");
     return 0;
   }
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::string reason;
+  std::FILE* file = open_regular_file(path.c_str(), reason);
   if (!file) {
-    if (!(quiet_when_missing && errno == ENOENT))
-      engine.print_message("#error: cannot open file `%s': %s\n", path.c_str(), std::strerror(errno));
+    if (!(quiet_when_missing && reason == std::strerror(ENOENT)))
+      engine.print_message("#error: cannot open file `%s': %s\n", path.c_str(), reason.c_str());
     return 0;
   }
   int nice = engine.nice_value();

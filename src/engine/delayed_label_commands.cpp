@@ -18,12 +18,39 @@ namespace zelbar {
 
 namespace {
 
-// Due times are 32-bit: a far delay stops at the last second they can hold
-// instead of wrapping around into the past and firing at once.
+// Due times are 32-bit: the caller has refused a delay that leaves them.
 std::int32_t due_after(Engine& engine, std::int64_t delay) {
   engine.refresh_engine_now();
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(engine.engine_now()) + delay);
+}
+
+// A due time past 2038 (or before 1901) cannot be kept: refused with a
+// message, neither wrapped into the past nor cut short in silence.
+bool delay_fits(Engine& engine, const char* command, std::int64_t delay) {
+  engine.refresh_engine_now();
   std::int64_t due = static_cast<std::int64_t>(engine.engine_now()) + delay;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(due, INT32_MIN, INT32_MAX));
+  if (due >= INT32_MIN && due <= INT32_MAX) return true;
+  engine.print_message("#%s: #error: delay out of range: %" PRId64 " seconds\r\n", command, delay);
+  engine.set_error(kErrorOutOfRange);
+  return false;
+}
+
+// The number of a delay written as a plain decimal number, in 64 bits: the
+// evaluator's 32-bit numbers would wrap one beyond their range. Nothing for
+// any other expression.
+std::optional<std::int64_t> plain_delay_number(const char* open) {
+  const char* p = skip_space_chars(open + 1);
+  bool negative = *p == '-';
+  if (negative) p = skip_space_chars(p + 1);
+  if (!(*p >= '0' && *p <= '9')) return std::nullopt;
+  std::int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > (std::int64_t{1} << 40)) break;  // far enough to be refused
+  }
+  while (*p >= '0' && *p <= '9') ++p;
+  if (*skip_space_chars(p) != ')') return std::nullopt;
+  return negative ? -value : value;
 }
 
 void create_label(Engine& engine, const std::string& name, const std::string& command, std::int64_t delay) {
@@ -188,12 +215,18 @@ void command_in(Engine& engine, std::string_view argument) {
     engine.fail_command("in", kErrorMissingLeftParen);
     return;
   }
+  std::optional<std::int64_t> plain = plain_delay_number(cursor);
+  if (plain && (*plain > INT32_MAX || *plain < INT32_MIN)) {
+    delay_fits(engine, "in", *plain);
+    return;
+  }
   if (!evaluate_number_in_parens(engine, cursor, delay)) {
     engine.report_command_error("in");
     return;
   }
   std::string command = skip_space_chars(cursor);
   DelayNode* found = engine.delayed_labels().find(label.name);
+  if (delay != 0 && !delay_fits(engine, "in", delay)) return;
   if (delay != 0)
     create_or_change(engine, found, label.name, command, delay);
   else if (found)
@@ -211,8 +244,9 @@ void command_at(Engine& engine, std::string_view argument) {
   if (!read_time_of_day(engine, cursor, time)) return;
   if (*cursor == ' ') ++cursor;
   std::string command = skip_space_chars(cursor);
-  create_or_change(engine, engine.delayed_labels().find(label.name), label.name, command,
-                   seconds_until(engine, time));
+  std::int64_t delay = seconds_until(engine, time);
+  if (!delay_fits(engine, "at", delay)) return;
+  create_or_change(engine, engine.delayed_labels().find(label.name), label.name, command, delay);
 }
 
 void command_stop(Engine& engine, std::string_view) {

@@ -23,6 +23,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/options.h"
 #include "engine/parser.h"
+#include "engine/running_programs.h"
 #include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/eval_host.h"
@@ -170,6 +171,8 @@ class Engine final : public EvalHost {
   DelayedLabels& delayed_labels() { return delayed_labels_; }
   Variables& variables() override { return variables_; }
   Evaluator& evaluator() override { return evaluator_; }
+  // The programs of the "!" forms still running.
+  RunningPrograms& programs() { return programs_; }
   ConnectionBackend& connection() { return *connection_; }
   Platform& platform() { return platform_; }
   const SessionConfig& config() const { return config_; }
@@ -226,6 +229,8 @@ class Engine final : public EvalHost {
   DelayedLabels delayed_labels_;
   Variables variables_;
   Evaluator evaluator_;
+  // Last: the work of a program may use everything above.
+  RunningPrograms programs_{*this};
 };
 
 }  // namespace zelbar

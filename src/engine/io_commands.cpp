@@ -15,20 +15,12 @@
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
 #include "engine/substitution.h"
+#include "engine/text_sources.h"
 #include "defs/variables.h"
 
 namespace zelbar {
 
 namespace {
-
-// Opens the file or program of a "<" or "!" argument; on failure the
-// "#error opening" message and error 5.
-bool open_source(Engine& engine, TextSource& source, const TextArgument& argument, const char* command) {
-  if (source.open(argument.mode, argument.text)) return true;
-  engine.print_message("#%s: #error opening `%s'\r\n", command, argument.text);
-  engine.set_error(kErrorSyntax);
-  return false;
-}
 
 void send_bytes(Engine& engine, const char* bytes, std::size_t n) {
   engine.connection().send(bytes, static_cast<int>(n));
@@ -38,21 +30,22 @@ void send_text(Engine& engine, std::string_view argument) {
   DynString result(engine.strings());
   TextArgument text;
   if (!read_text_argument(engine, argument, result, "send", false, text)) return;
-  bool echo = engine.option(kOptionEcho);
   if (!text.mode) {
-    if (echo) engine.print_message("[%s]\r\n", text.text);
+    if (engine.option(kOptionEcho)) engine.print_message("[%s]\r\n", text.text);
     send_bytes(engine, text.text, std::strlen(text.text));
-  } else {
-    TextSource source;
-    if (!open_source(engine, source, text, "send")) return;
-    source.read_lines(text.start, text.end, [&](std::string_view line) {
+    send_bytes(engine, "\n", 1);
+    return;
+  }
+  read_text_source(engine, text, "send", [&engine, start = text.start, end = text.end](TextSource& source) {
+    bool echo = engine.option(kOptionEcho);
+    source.read_lines(start, end, [&](std::string_view line) {
       line = line.substr(0, line.find('\r'));
       if (echo) engine.print_message("\r\n[%s]\r\n", std::string(line).c_str());
       send_bytes(engine, line.data(), line.size());
       return true;
     });
-  }
-  send_bytes(engine, "\n", 1);
+    send_bytes(engine, "\n", 1);
+  });
 }
 
 }  // namespace
@@ -71,13 +64,14 @@ void command_print(Engine& engine, std::string_view argument) {
     print_with_markers(engine, text.text, static_cast<std::int32_t>(std::strlen(text.text)), true);
     return;
   }
-  TextSource source;
-  if (!open_source(engine, source, text, "print")) return;
-  source.read_lines(text.start, text.end, [&](std::string_view line) {
-    engine.screen_write(line);
-    return true;
+  read_text_source(engine, text, "print", [&engine, start = text.start, end = text.end](TextSource& source) {
+    engine.hide_input_line();
+    source.read_lines(start, end, [&](std::string_view line) {
+      engine.screen_write(line);
+      return true;
+    });
+    engine.screen_print("\r\n");
   });
-  engine.screen_print("\r\n");
 }
 
 void command_send(Engine& engine, std::string_view argument) { send_text(engine, argument); }
@@ -92,11 +86,12 @@ void command_exe(Engine& engine, std::string_view argument) {
     run_line(engine, text.text, false);
     return;
   }
-  TextSource source;
-  if (!open_source(engine, source, text, "exe")) return;
-  source.read_lines(text.start, text.end, [&](std::string_view read) {
-    run_line(engine, read.substr(0, read.size() - (!read.empty() && read.back() == '\n')), false);
-    return engine.error() == kErrorNone;
+  read_text_source(engine, text, "exe", [&engine, start = text.start, end = text.end](TextSource& source) {
+    source.read_lines(start, end, [&](std::string_view read) {
+      std::string line(read.substr(0, read.size() - (!read.empty() && read.back() == '\n')));
+      run_line(engine, line.data(), false);
+      return engine.error() == kErrorNone;
+    });
   });
 }
 
@@ -109,16 +104,15 @@ void command_emulate(Engine& engine, std::string_view argument) {
     process_server_text(engine, line.data(), static_cast<int>(line.size()));
     return;
   }
-  TextSource source;
-  if (!open_source(engine, source, text, "emulate")) {
-    engine.report_error();
-    return;
-  }
-  source.read_lines(text.start, text.end, [&](std::string_view read) {
-    std::string line(read);
-    process_server_text(engine, line.data(), static_cast<int>(line.size()));
-    return engine.error() == kErrorNone;
-  });
+  bool opened =
+      read_text_source(engine, text, "emulate", [&engine, start = text.start, end = text.end](TextSource& source) {
+        source.read_lines(start, end, [&](std::string_view read) {
+          std::string line(read);
+          process_server_text(engine, line.data(), static_cast<int>(line.size()));
+          return engine.error() == kErrorNone;
+        });
+      });
+  if (!opened) engine.report_error();
 }
 
 void command_write(Engine& engine, std::string_view argument) {

@@ -10,6 +10,7 @@
 #include "defs/variables.h"
 #include "engine/commands.h"
 #include "engine/engine.h"
+#include "engine/text_sources.h"
 #include "eval/evaluate.h"
 #include "eval/text_argument.h"
 
@@ -127,33 +128,20 @@ void show_variable(Engine& engine, const VariableRef& ref) {
 
 // --- Assign -----------------------------------------------------------------------------------
 
-// The text a "<" or "!" value reads: its lines inside the range, cut to 99 bytes.
-bool read_source(Engine& engine, const TextArgument& argument, std::string& text) {
-  TextSource source;
-  if (!source.open(argument.mode, argument.text)) {
-    engine.print_message("#var: #error opening `%s'\r\n", argument.text);
-    engine.set_error(kErrorSyntax);
-    return false;
-  }
-  source.read_lines(argument.start, argument.end, [&](std::string_view line) {
+// The text a "<" or "!" value reads: its lines inside the range, as far
+// as the read buffer holds them, cut to 99 bytes.
+std::string value_of_lines(TextSource& source, std::int32_t start, std::int32_t end) {
+  std::string text;
+  source.read_lines(start, end, [&](std::string_view line) {
     std::size_t room = kReadBufferSize - 1 - text.size();
     text.append(line.substr(0, room));
     return text.size() < kReadBufferSize - 1;
   });
   if (text.size() > kReadValueLimit) text.resize(kReadValueLimit);
-  return true;
+  return text;
 }
 
-void assign_variable(Engine& engine, const VariableRef& ref, const char* value_text) {
-  DynString result(engine.strings());
-  TextArgument argument;
-  if (!read_text_argument(engine, value_text, result, "var", true, argument)) return;
-  std::string read;
-  std::string_view text = argument.text;
-  if (argument.mode != 0) {
-    if (!read_source(engine, argument, read)) return;
-    text = read;
-  }
+void store_value(Engine& engine, const VariableRef& ref, std::string_view text) {
   text = text.substr(0, std::min(text.size(), std::strlen(text.data())));
   Variables& variables = engine.variables();
   if (ref.kind == VariableKind::Number) {
@@ -169,6 +157,27 @@ void assign_variable(Engine& engine, const VariableRef& ref, const char* value_t
   DynString& slot = *variables.text_at(ref.index);
   if (slot.is_null()) slot = DynString::create(engine.strings(), 99);
   if (!slot.assign(text)) engine.report_error();
+}
+
+void assign_variable(Engine& engine, const VariableRef& ref, const char* value_text) {
+  DynString result(engine.strings());
+  TextArgument argument;
+  if (!read_text_argument(engine, value_text, result, "var", true, argument)) return;
+  if (argument.mode == 0) {
+    store_value(engine, ref, argument.text);
+    return;
+  }
+  bool later = argument.mode == '!';
+  // From the first line on, the read buffer is all a program need give.
+  std::size_t wanted = argument.start <= 1 ? kReadBufferSize : RunningPrograms::kOutputLimit;
+  auto assign = [&engine, ref, later, start = argument.start, end = argument.end](TextSource& source) {
+    std::string text = value_of_lines(source, start, end);
+    VariableRef now = ref;
+    // A program ends later: a named variable deleted meanwhile is made anew.
+    if (later && !ref.name.empty() && !select_named(engine, ref.name, false, true, now)) return;
+    store_value(engine, now, text);
+  };
+  read_text_source(engine, argument, "var", assign, wanted);
 }
 
 // --- Delete -----------------------------------------------------------------------------------

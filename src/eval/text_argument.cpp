@@ -7,6 +7,7 @@
 #include "defs/text_utils.h"
 #include "eval/eval_host.h"
 #include "eval/evaluate.h"
+#include "platform/regular_file.h"
 
 namespace zelbar {
 
@@ -96,22 +97,45 @@ const char* read_simple_argument(EvalHost& host, std::string_view argument, DynS
 
 // --- Files and programs -------------------------------------------------------------------
 
-bool TextSource::open(char mode, const char* name) {
+bool TextSource::open_file(const char* name) {
   close();
-  pipe_ = mode == '!';
-  // Running the user's own command through the shell is what "!" is for.
-  file_ = pipe_ ? ::popen(name, "r") : std::fopen(name, "r");
+  file_ = open_regular_file(name, reason_);
   return file_ != nullptr;
+}
+
+void TextSource::open_text(std::string text) {
+  close();
+  text_ = std::move(text);
+  at_ = 0;
+}
+
+int TextSource::next_byte() {
+  if (file_) return std::getc(file_);
+  return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : EOF;
+}
+
+// Up to kLineLimit bytes, through the first line feed; the count is kept,
+// so a 0 byte read is text like any other and never stops the reading.
+std::size_t TextSource::read_line(char* line) {
+  std::size_t n = 0;
+  while (n < static_cast<std::size_t>(kLineLimit)) {
+    int c = next_byte();
+    if (c == EOF) break;
+    line[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  line[n] = 0;
+  return n;
 }
 
 void TextSource::read_lines(std::int32_t start, std::int32_t end,
                             const std::function<bool(std::string_view)>& take) {
-  if (!file_) return;
   char line[kLineLimit + 1];
-  for (std::int64_t number = 1; std::fgets(line, sizeof line, file_); ++number) {
+  for (std::int64_t number = 1;; ++number) {
+    std::size_t n = read_line(line);
+    if (n == 0) break;
     if (end > 0 && number > end) break;
     if (start > 0 && number < start) continue;
-    std::size_t n = std::strlen(line);
     if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
       line[n - 2] = '\n';
       line[--n] = 0;
@@ -121,11 +145,7 @@ void TextSource::read_lines(std::int32_t start, std::int32_t end,
 }
 
 void TextSource::close() {
-  if (!file_) return;
-  if (pipe_)
-    ::pclose(file_);
-  else
-    std::fclose(file_);
+  if (file_) std::fclose(file_);
   file_ = nullptr;
 }
 

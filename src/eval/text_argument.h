@@ -45,8 +45,9 @@ const char* read_simple_argument(EvalHost& host, std::string_view argument, DynS
 // the common case and needs no copy, else `copy` unescaped.
 const char* unescaped_text(const char* text, std::string& copy);
 
-// The lines of a file ("<") or of a program's output ("!", run through
-// /bin/sh), each at most 4095 bytes with its line feed; a CR LF reads as LF.
+// The lines of a file ("<", a regular file only) or of the output of a
+// program that has ended ("!"), each at most 4095 bytes with its line feed;
+// a CR LF reads as LF.
 class TextSource {
  public:
   static constexpr int kLineLimit = 4095;
@@ -56,17 +57,23 @@ class TextSource {
   TextSource& operator=(const TextSource&) = delete;
   ~TextSource() { close(); }
 
-  // False when the file cannot be opened or the program cannot be started.
-  bool open(char mode, const char* name);
+  // False when the file cannot be opened; reason() then says why.
+  bool open_file(const char* name);
+  void open_text(std::string text);
+  const std::string& reason() const { return reason_; }
   // Calls take(line) for each line inside the range until it returns false
   // or the source ends; lines after the range are not read.
   void read_lines(std::int32_t start, std::int32_t end, const std::function<bool(std::string_view)>& take);
-  // Waits for a program to finish.
   void close();
 
  private:
+  std::size_t read_line(char* line);
+  int next_byte();
+
   std::FILE* file_ = nullptr;
-  bool pipe_ = false;
+  std::string reason_;
+  std::string text_;
+  std::size_t at_ = 0;
 };
 
 }  // namespace zelbar

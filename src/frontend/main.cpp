@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     std::printf("zelbar %.*s\n", static_cast<int>(zelbar::program_version().size()), zelbar::program_version().data());
     return 0;
   }
+  // Before QApplication starts any thread, so that every thread blocks them.
+  zelbar::TerminationSignals termination;
   QApplication app(argc, argv);
   // Desktops find the installed entry, and with it the icon, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zelbar.Zelbar"));
@@ -41,5 +43,5 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 2;
   }
-  return zelbar::run_zelbar(app, *options);
+  return zelbar::run_zelbar(app, *options, termination);
 }

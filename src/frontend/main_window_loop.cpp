@@ -40,7 +40,9 @@ void MainWindow::idle() {
   session_->flush_and_refresh();
   // A prompt the server sent is announced once shown; typing is not.
   accessibility_->announce_lines(std::exchange(server_text_since_idle_, false));
-  set_timer(tick_interval_ms(true, has_focus_), true);
+  // A running program's time limit needs the short cadence, focus or not.
+  bool watching_programs = session_->engine().programs().running();
+  set_timer(tick_interval_ms(true, has_focus_ || watching_programs), true);
 }
 
 void MainWindow::timer_tick() {

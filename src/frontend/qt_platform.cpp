@@ -191,4 +191,9 @@ ProgramId QtPlatform::start_program(const std::vector<std::string>& argv, std::s
   return programs_.start(argv, error, std::move(on_exit));
 }
 
+ProgramId QtPlatform::start_shell_program(const std::string& command, int& output, std::string& error,
+                                          std::function<void()> on_exit) {
+  return programs_.start_shell(command, output, error, std::move(on_exit));
+}
+
 }  // namespace zelbar

@@ -61,6 +61,8 @@ class QtPlatform : public Platform {
 
   ProgramId start_program(const std::vector<std::string>& argv, std::string& error,
                           std::function<void()> on_exit) override;
+  ProgramId start_shell_program(const std::string& command, int& output, std::string& error,
+                                std::function<void()> on_exit) override;
   void end_program(ProgramId program) override { programs_.end(program); }
   std::string program_path() override { return posix_program_path(); }
 

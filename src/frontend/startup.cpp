@@ -3,7 +3,10 @@
 #include <QAccessible>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <unistd.h>
+
+#include <memory>
 
 #include "dialog/dialog_services.h"
 #include "dialog/settings_dialogs.h"
@@ -47,10 +50,16 @@ ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& 
   return chosen;
 }
 
-int run_zelbar(QApplication& app, const FrontendOptions& options) {
+int run_zelbar(QApplication& app, const FrontendOptions& options, TerminationSignals& termination) {
   QAccessible::installFactory(window_accessible_factory);
   app.setWindowIcon(QIcon(QStringLiteral(":/zelbar/org.zelbar.Zelbar.svg")));
-  SessionStore store(session_store_path(process_environment()));
+  // What the store says before the window exists is shown in it as well:
+  // standard error is rarely seen from a desktop.
+  std::string store_messages;
+  SessionStore store(session_store_path(process_environment()), [&store_messages](const std::string& message) {
+    report_to_standard_error(message);
+    store_messages += message + "\r\n";
+  });
   SessionSettings settings(store, default_session_config());
   ChosenSettings chosen = choose_settings(options, settings);
   QtPlatform platform;
@@ -66,6 +75,7 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
     return 1;
   }
   window.create_terminal();
+  if (!store_messages.empty()) window.session().engine().screen_write(store_messages);
   if (!chosen.screen_text.empty()) window.session().engine().screen_write(chosen.screen_text);
   // A refused connection shows why, then the configuration dialog again.
   bool unsupported = false;
@@ -87,6 +97,14 @@ int run_zelbar(QApplication& app, const FrontendOptions& options) {
   window.set_quit([&app](int status) { app.exit(status); });
   window.show_and_start();
   if (window.finished()) return window.exit_status();
+  // Only now: ended before the definitions were read, "#quit" would save none.
+  std::unique_ptr<QSocketNotifier> signal_notifier;
+  if (termination.fd() >= 0) {
+    signal_notifier = std::make_unique<QSocketNotifier>(termination.fd(), QSocketNotifier::Read);
+    QObject::connect(signal_notifier.get(), &QSocketNotifier::activated, [&termination, &window] {
+      if (termination.take() && !window.finished()) window.session().engine().engine_shutdown();
+    });
+  }
   int status = app.exec();
   if (unsupported) {
     platform.message_box(kUnsupportedProtocolText, "Tarno Internal Error", MessageBoxIcon::Error,

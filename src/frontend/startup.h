@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "frontend/command_line.h"
+#include "platform/termination_signals.h"
 #include "settings/session_config.h"
 #include "settings/session_settings.h"
 
@@ -20,7 +21,8 @@ struct ChosenSettings {
 };
 ChosenSettings choose_settings(const FrontendOptions& options, SessionSettings& settings);
 
-// Returns the process's exit status.
-int run_zelbar(QApplication& app, const FrontendOptions& options);
+// Returns the process's exit status. Once the engine has started, a
+// termination signal ends the run as "#quit" does.
+int run_zelbar(QApplication& app, const FrontendOptions& options, TerminationSignals& termination);
 
 }  // namespace zelbar

@@ -111,7 +111,7 @@ void LocalDiscipline::handle_byte(unsigned char byte) {
   input_.bindings().set_last_function(kNoFunction);
   switch (byte) {
     case 0x01: cursor_to_start(); break;
-    case 0x03: break;
+    case 0x03: interrupt_programs(); break;
     case 0x04: send_line_or_eof(); break;
     case 0x05: line_.cursor_to_end(); break;
     case 0x08: delete_at_cursor(); break;
@@ -247,6 +247,13 @@ void LocalDiscipline::suspend() {
   erase_line();
   engine_.connection().special(kSpecialEraseLine);
   engine_.connection().special(kSpecialSuspend);
+}
+
+void LocalDiscipline::interrupt_programs() {
+  if (!engine_.programs().running()) return;
+  engine_.hide_input_line();
+  engine_.programs().end_all();
+  engine_.show_input_line();
 }
 
 void LocalDiscipline::submit_line() {

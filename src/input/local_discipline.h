@@ -34,6 +34,8 @@ class LocalDiscipline : public LineDiscipline {
   void erase_line();
   void erase_word();
   void suspend();
+  // Ctrl+C: the programs of the "!" forms still running are ended.
+  void interrupt_programs();
   void submit_line();
 
   Engine& engine_;

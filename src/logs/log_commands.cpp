@@ -36,8 +36,7 @@ void end_log(Logs& logs, LogFile& file, const LogMessages& messages, bool flush_
     return;
   }
   if (flush_ring) logs.screen().flush_delay_ring();
-  file.close();
-  if (engine.option(kOptionInfo)) engine.screen_print(messages.ended);
+  if (logs.screen().close_log(file) && engine.option(kOptionInfo)) engine.screen_print(messages.ended);
 }
 
 // True when the file was opened.

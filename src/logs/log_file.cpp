@@ -1,5 +1,7 @@
 #include "logs/log_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -7,11 +9,34 @@ namespace zelbar {
 
 bool LogFile::open(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "w"));
+  path_ = path;
+  failure_.clear();
+  reported_ = false;
   return is_open();
 }
 
+bool LogFile::close() {
+  if (!file_) return failure_.empty();
+  // The buffered tail is written here: a full disk often shows only now.
+  std::FILE* file = file_.release();
+  if (std::fflush(file) != 0) fail(errno);
+  if (std::fclose(file) != 0) fail(errno);
+  return failure_.empty();
+}
+
 void LogFile::write(std::string_view bytes) {
-  if (file_ && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+  if (!file_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail(errno);
+}
+
+void LogFile::fail(int error) {
+  if (failure_.empty()) failure_ = std::strerror(error != 0 ? error : EIO);
+}
+
+std::string LogFile::take_unreported_failure() {
+  if (failure_.empty() || reported_) return {};
+  reported_ = true;
+  return failure_;
 }
 
 namespace {

@@ -1,4 +1,7 @@
-// One of the three log files: open between its start and end commands.
+// One of the three log files: open between its start and end commands. A
+// write that fails (a full disk, a quota) is remembered with the system's
+// reason, so that it is reported once and the end of the log says that the
+// file is incomplete; the client goes on running.
 #pragma once
 
 #include <cstdio>
@@ -13,14 +16,28 @@ class LogFile {
   bool is_open() const { return file_ != nullptr; }
   // Creates or truncates the file; false when it cannot be opened.
   bool open(const std::string& path);
-  void close() { file_.reset(); }
+  // Writes what is buffered and closes; false when any of the log was lost.
+  bool close();
   void write(std::string_view bytes);
+  const std::string& path() const { return path_; }
+
+  // The system's reason of the first failed write, the first time it is
+  // asked for after the failure; empty otherwise.
+  std::string take_unreported_failure();
+  // The reason of the first failed write of the file closed last (or of
+  // the open one); empty when nothing was lost.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  void fail(int error);
+
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+  std::string failure_;
+  bool reported_ = false;
 };
 
 // Where a log file of this name goes: an absolute name as given, any other

@@ -1,5 +1,6 @@
 #include "logs/screen_logs.h"
 
+#include <initializer_list>
 #include <cstring>
 #include <string>
 
@@ -7,7 +8,8 @@
 
 namespace zelbar {
 
-ScreenLogs::~ScreenLogs() { flush_delay_ring(); }
+// Quietly: the screen may be gone already.
+ScreenLogs::~ScreenLogs() { ring_.flush(*this); }
 
 void ScreenLogs::log_screen_text(const unsigned char* bytes, std::size_t count, bool line_end) {
   if (!screen_text_wanted()) return;
@@ -24,6 +26,33 @@ void ScreenLogs::log_screen_text(const unsigned char* bytes, std::size_t count, 
     delay = 0;
     at = lf ? end + 1 : count;
   }
+  report_failures();
+}
+
+void ScreenLogs::flush_delay_ring() {
+  ring_.flush(*this);
+  report_failures();
+}
+
+void ScreenLogs::report_failures() {
+  for (LogFile* file : {&capture_, &movie_, &record_}) {
+    std::string reason = file->take_unreported_failure();
+    if (!reason.empty())
+      engine_.print_message("#error writing file `%s': %s\r\n", file->path().c_str(), reason.c_str());
+  }
+}
+
+const char* ScreenLogs::log_name(const LogFile& file) const {
+  if (&file == &capture_) return "capture";
+  return &file == &movie_ ? "movie" : "record";
+}
+
+bool ScreenLogs::close_log(LogFile& file) {
+  if (file.close()) return true;
+  // Said whatever the info option: the file does not hold what it should.
+  engine_.print_message("#end of %s to file, which is incomplete: %s.\r\n", log_name(file),
+                        file.failure().c_str());
+  return false;
 }
 
 void ScreenLogs::log_piece(const char* text, std::int32_t n, LogKind kind, std::int32_t delay) {
@@ -70,15 +99,15 @@ void ScreenLogs::set_buffer_size(std::int32_t size) {
 
 void ScreenLogs::finish() {
   flush_delay_ring();
-  capture_.close();
-  record_.close();
-  movie_.close();
+  for (LogFile* file : {&capture_, &record_, &movie_})
+    if (file->is_open()) close_log(*file);
 }
 
 void ScreenLogs::record_line(std::string_view line) {
   if (!record_.is_open()) return;
   record_.write(line);
   record_.write("\n");
+  report_failures();
 }
 
 void ScreenLogs::start_movie_clock() {

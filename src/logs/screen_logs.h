@@ -31,13 +31,16 @@ class ScreenLogs : public ScreenTextLog, private LogEntryWriter {
   }
 
   // Writes what the ring holds to the open capture and movie.
-  void flush_delay_ring() { ring_.flush(*this); }
+  void flush_delay_ring();
   // "#setvar buffer": 0 disables the ring, otherwise at least 1000 bytes.
   void set_buffer_size(std::int32_t size);
   std::int32_t buffer_size() const { return ring_.size(); }
 
   // Flushes the ring, then closes the capture, the record and the movie.
   void finish();
+  // Closes one of the three; false, after saying so, when the file lost
+  // some of the log.
+  bool close_log(LogFile& file);
 
   // A line the user typed, exactly as typed.
   void record_line(std::string_view line);
@@ -51,6 +54,10 @@ class ScreenLogs : public ScreenTextLog, private LogEntryWriter {
  private:
   void log_piece(const char* text, std::int32_t n, LogKind kind, std::int32_t delay);
   void write_log_entry(LogKind kind, std::int32_t delay, std::string_view text) override;
+  // The first failed write of each file, once. Only between entries: the
+  // message is displayed text too, and comes back to the logs.
+  void report_failures();
+  const char* log_name(const LogFile& file) const;
 
   Engine& engine_;
   LogFile capture_;

@@ -83,6 +83,12 @@ class Platform {
   // loop when the program has ended.
   virtual ProgramId start_program(const std::vector<std::string>& argv, std::string& error,
                                   std::function<void()> on_exit) = 0;
+  // Starts a command of the user's through /bin/sh, with its standard output
+  // in a pipe whose read end `output` receives (the caller watches and
+  // closes it). It runs in a process group of its own with the signals at
+  // their defaults, and end_program ends the whole group.
+  virtual ProgramId start_shell_program(const std::string& command, int& output, std::string& error,
+                                        std::function<void()> on_exit) = 0;
   virtual void end_program(ProgramId program) = 0;
   // The path of this program's own executable.
   virtual std::string program_path() = 0;

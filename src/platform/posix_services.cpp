@@ -49,7 +49,11 @@ ProgramRunner::~ProgramRunner() {
     running.swap(running_);
   }
   for (auto& [id, program] : running) {
-    kill(program.pid, SIGTERM);
+    // A shell command is the user's: at the end of the run it must go, asked or not.
+    if (program.group)
+      kill(-program.pid, SIGKILL);
+    else
+      kill(program.pid, SIGTERM);
     if (program.watcher.joinable()) program.watcher.join();
   }
 }
@@ -77,10 +81,50 @@ ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string
     error = std::strerror(rc);
     return 0;
   }
+  return watch(pid, false, std::move(on_exit));
+}
+
+ProgramId ProgramRunner::start_shell(const std::string& command, int& output, std::string& error,
+                                     std::function<void()> on_exit) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return 0;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  std::string sh = "/bin/sh", dash_c = "-c", text = command;
+  char* args[] = {sh.data(), dash_c.data(), text.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, args, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    error = std::strerror(rc);
+    return 0;
+  }
+  output = fds[0];
+  return watch(pid, true, std::move(on_exit));
+}
+
+ProgramId ProgramRunner::watch(int pid, bool group, std::function<void()> on_exit) {
   std::lock_guard<std::mutex> lock(mutex_);
   ProgramId id = next_id_++;
   Running& entry = running_[id];
   entry.pid = pid;
+  entry.group = group;
   entry.watcher = std::thread([this, id, pid, on_exit = std::move(on_exit)]() mutable {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -102,7 +146,7 @@ ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string
 void ProgramRunner::end(ProgramId program) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = running_.find(program);
-  if (it != running_.end()) kill(it->second.pid, SIGTERM);
+  if (it != running_.end()) kill(it->second.group ? -it->second.pid : it->second.pid, SIGTERM);
 }
 
 // --- PollLoop --------------------------------------------------------------------

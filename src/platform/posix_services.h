@@ -34,14 +34,21 @@ class ProgramRunner {
 
   ProgramId start(const std::vector<std::string>& argv, std::string& error,
                   std::function<void()> on_exit);
-  // Sends SIGTERM; the exit is still reported through on_exit.
+  // The command through /bin/sh, its standard output into a pipe (see
+  // Platform::start_shell_program).
+  ProgramId start_shell(const std::string& command, int& output, std::string& error,
+                        std::function<void()> on_exit);
+  // Sends SIGTERM (to the whole group of a shell command); the exit is
+  // still reported through on_exit.
   void end(ProgramId program);
 
  private:
   struct Running {
     int pid;
+    bool group;
     std::thread watcher;
   };
+  ProgramId watch(int pid, bool group, std::function<void()> on_exit);
   Post post_;
   std::mutex mutex_;
   std::map<ProgramId, Running> running_;

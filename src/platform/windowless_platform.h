@@ -43,6 +43,10 @@ class WindowlessPlatform : public Platform {
                           std::function<void()> on_exit) override {
     return programs_.start(argv, error, std::move(on_exit));
   }
+  ProgramId start_shell_program(const std::string& command, int& output, std::string& error,
+                                std::function<void()> on_exit) override {
+    return programs_.start_shell(command, output, error, std::move(on_exit));
+  }
   void end_program(ProgramId program) override { programs_.end(program); }
   std::string program_path() override { return posix_program_path(); }
 

@@ -135,6 +135,8 @@ struct SessionConfig {
   int WendleExit = 1;
   // The window's menu bar is shown (View > Menu Bar).
   int MenuBar = 1;
+  // Seconds a program of the "!" forms may run before it is ended; 0: no limit.
+  int ProgramTimeout = 10;
 
   bool operator==(const SessionConfig&) const = default;
 

@@ -120,6 +120,7 @@ constexpr FieldForm kFields[] = {
     text("WendleTmp", &C::WendleTmp, kWendlePathSize),
     number("WendleExit", &C::WendleExit),
     number("MenuBar", &C::MenuBar),
+    number("ProgramTimeout", &C::ProgramTimeout),
 };
 
 // A text as its field holds it: up to the first NUL, at most size - 1 bytes.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -17,8 +18,11 @@ namespace zelbar {
 namespace {
 
 // Another process saving at the same moment holds the write lock only for
-// one transaction; waiting this long for it is plenty.
+// one transaction; waiting this long for it is plenty. A wait longer than a
+// moment is said, so that a slow start is not a mystery.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyStepMs = 50;
+constexpr int kBusySaidAfterMs = 200;
 
 constexpr char kTableExistsSql[] =
     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'session_values'";
@@ -42,9 +46,18 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-bool is_damage(int result) {
+// A file that is not a store, or one that another process keeps locked
+// for longer than the wait: this run leaves it alone.
+bool makes_unusable(int result) {
   int primary = result & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_BUSY;
+}
+
+// Why a store that is present cannot be opened at all.
+std::string open_failure(const std::string& path, sqlite3* db) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  return db ? sqlite3_errmsg(db) : "cannot open";
 }
 
 Statement prepare(sqlite3* db, const char* sql, int& result) {
@@ -208,18 +221,43 @@ void SessionWriter::release() {
 SessionStore::SessionStore(std::string path, StoreReporter report)
     : path_(std::move(path)), report_(std::move(report)) {}
 
-void SessionStore::report_damage(sqlite3* db) {
-  if (damaged_) return;
-  damaged_ = true;
+void SessionStore::report_damage(sqlite3* db) { report_unusable(sqlite3_errmsg(db)); }
+
+void SessionStore::report_unusable(const std::string& reason) {
+  if (unusable_) return;
+  unusable_ = true;
   if (!report_) return;
-  report_("zelbar: the session store " + path_ + " cannot be used (" + sqlite3_errmsg(db) +
+  report_("zelbar: the session store " + path_ + " cannot be used (" + reason +
           "); going on with the default settings and leaving the file as it is");
 }
 
-// True when the result is success; a damaged file is reported.
+int SessionStore::wait_while_busy(void* store, int count) {
+  auto* self = static_cast<SessionStore*>(store);
+  int waited = count * kBusyStepMs;
+  if (waited >= kBusySaidAfterMs && !self->busy_said_) {
+    self->busy_said_ = true;
+    if (self->report_) self->report_("#session store busy, waiting...");
+  }
+  if (waited >= kBusyTimeoutMs) return 0;
+  sqlite3_sleep(kBusyStepMs);
+  return 1;
+}
+
+sqlite3* SessionStore::open_database(int flags) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
+    if (store_presence(path_) == Presence::kPresent) report_unusable(open_failure(path_, raw));
+    sqlite3_close_v2(raw);
+    return nullptr;
+  }
+  sqlite3_busy_handler(raw, &SessionStore::wait_while_busy, this);
+  return raw;
+}
+
+// True when the result is success; a damaged or locked file is reported.
 bool SessionStore::check_statement(sqlite3* db, int result) {
   if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return true;
-  if (is_damage(result)) report_damage(db);
+  if (makes_unusable(result)) report_damage(db);
   return false;
 }
 
@@ -232,18 +270,12 @@ SessionStore::TableState SessionStore::table_state(sqlite3* db) {
     if (result == SQLITE_DONE) return TableState::kAbsent;
   }
   check_statement(db, result);
-  return damaged_ ? TableState::kDamaged : TableState::kUnavailable;
+  return unusable_ ? TableState::kDamaged : TableState::kUnavailable;
 }
 
 sqlite3* SessionStore::open_readable() {
-  if (damaged_) return nullptr;
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(raw);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  return raw;
+  if (unusable_) return nullptr;
+  return open_database(SQLITE_OPEN_READONLY);
 }
 
 bool SessionStore::create_table_with_initial_values(sqlite3* db) {
@@ -268,16 +300,11 @@ bool SessionStore::create_table_with_initial_values(sqlite3* db) {
 // Opens the store with a write transaction begun, creating the file, its
 // directories and its table when they do not exist yet.
 sqlite3* SessionStore::open_writable() {
-  if (damaged_) return nullptr;
+  if (unusable_) return nullptr;
   create_parent_directories(path_);
-  sqlite3* raw = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(raw);
-    return nullptr;
-  }
+  sqlite3* raw = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (raw == nullptr) return nullptr;
   Db db(raw);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   if (!check_statement(raw, sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)))
     return nullptr;
   TableState state = table_state(raw);

@@ -4,8 +4,11 @@
 // where `session` is the escaped session name and `kind` is 'text' or
 // 'number'. The file is opened for each operation. It and its directories
 // are created on the first write; until then the store reads as if it held
-// its initial sessions (see initial_session_values). A damaged file is
-// reported once and then left alone: reads give nothing, writes do nothing.
+// its initial sessions (see initial_session_values). A store that cannot be
+// used (a damaged file, a directory in its place, a lock another process
+// keeps longer than the bounded wait, said with "#session store busy,
+// waiting...") is reported once and then left alone for the rest of the
+// run: reads give nothing, writes do nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +25,7 @@ struct sqlite3_stmt;
 
 namespace zelbar {
 
-// Receives the one message about a damaged store.
+// Receives the messages about a store that is busy or cannot be used.
 using StoreReporter = std::function<void(const std::string&)>;
 
 // Prints the message and a newline on standard error.
@@ -85,16 +88,20 @@ class SessionStore {
  private:
   enum class TableState { kPresent, kAbsent, kDamaged, kUnavailable };
 
+  sqlite3* open_database(int flags);
+  static int wait_while_busy(void* store, int count);
   sqlite3* open_readable();
   sqlite3* open_writable();
   TableState table_state(sqlite3* db);
   bool check_statement(sqlite3* db, int result);
   void report_damage(sqlite3* db);
+  void report_unusable(const std::string& reason);
   bool create_table_with_initial_values(sqlite3* db);
 
   std::string path_;
   StoreReporter report_;
-  bool damaged_ = false;
+  bool unusable_ = false;
+  bool busy_said_ = false;
 };
 
 }  // namespace zelbar

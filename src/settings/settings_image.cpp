@@ -93,6 +93,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.number(c.UseTLS);
   v.text(c.TLSFingerprint, kTLSFingerprintSize);
   v.number(c.MenuBar);
+  v.number(c.ProgramTimeout);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {

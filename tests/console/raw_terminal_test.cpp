@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace zelbar {
 namespace {
 
@@ -22,6 +24,7 @@ class PseudoTerminal {
     if (master_ >= 0) close(master_);
   }
   int slave() const { return slave_; }
+  int master() const { return master_; }
   termios settings() const {
     termios t{};
     tcgetattr(slave_, &t);
@@ -78,6 +81,21 @@ TEST(RawTerminalTest, OwnOutputTurnsOutputProcessingOffUntilTheEnd) {
   EXPECT_TRUE(same(pty.settings(), before));
 }
 
+// Keys typed while the client starts must reach it: taking the terminal
+// does not flush what waits to be read.
+TEST(RawTerminalTest, KeysTypedBeforeRawModeAreKept) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.slave(), 0);
+  ASSERT_EQ(write(pty.master(), "look\r", 5), 5);
+  RawTerminal raw(pty.slave());
+  ASSERT_TRUE(raw.active());
+  char buffer[16] = {};
+  ASSERT_EQ(fcntl(pty.slave(), F_SETFL, O_NONBLOCK), 0);
+  ssize_t n = read(pty.slave(), buffer, sizeof buffer);
+  // How the line end reads depends on when the terminal converted it.
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0).substr(0, 4), "look");
+}
+
 TEST(RawTerminalTest, NotATerminalIsLeftAlone) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -89,30 +107,6 @@ TEST(RawTerminalTest, NotATerminalIsLeftAlone) {
   }
   close(fds[0]);
   close(fds[1]);
-}
-
-TEST(TerminationSignalsTest, ASignalBecomesReadableInsteadOfEndingTheProgram) {
-  sigset_t before;
-  sigprocmask(SIG_SETMASK, nullptr, &before);
-  {
-    TerminationSignals signals;
-    ASSERT_GE(signals.fd(), 0);
-    EXPECT_FALSE(signals.take());
-    kill(getpid(), SIGTERM);
-    EXPECT_TRUE(signals.take());
-    EXPECT_FALSE(signals.take());
-
-    signals.suspend();
-    sigset_t during;
-    sigprocmask(SIG_SETMASK, nullptr, &during);
-    EXPECT_FALSE(sigismember(&during, SIGTERM));
-    signals.resume();
-    sigprocmask(SIG_SETMASK, nullptr, &during);
-    EXPECT_TRUE(sigismember(&during, SIGTERM));
-  }
-  sigset_t after;
-  sigprocmask(SIG_SETMASK, nullptr, &after);
-  EXPECT_EQ(sigismember(&after, SIGTERM), sigismember(&before, SIGTERM));
 }
 
 }  // namespace

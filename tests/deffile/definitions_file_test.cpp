@@ -196,6 +196,41 @@ TEST_F(DefinitionsFile, AnErrorOnTheLastLineFailsTheLoadAndFallsBackToDefaultBin
   EXPECT_EQ(engine().mem(), 1048576);
 }
 
+// Only a regular file is read: a device without end, a FIFO without a
+// writer and a directory are refused at once and change nothing.
+TEST_F(DefinitionsFile, AFileThatIsNotRegularIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {(dir / "fifo").string(), "not a regular file"},
+      {(dir / "folder").string(), "Is a directory"},
+  };
+  type("#alias kept=yes");
+  for (const Case& c : cases) {
+    screen();
+    type("#load " + c.path);
+    EXPECT_EQ(screen(), "#save-file set to `" + c.path + "'\r\n#error: cannot open file `" + c.path + "': " +
+                            c.reason + "\n")
+        << c.path;
+    EXPECT_NE(engine().aliases().table().find("kept"), nullptr) << c.path;
+  }
+}
+
+// Whatever mem allows (0: no limit), a line stops growing at 1 MiB.
+TEST_F(DefinitionsFile, ALineWithoutEndIsBoundedWhateverTheMemLimit) {
+  write("defs", "#savefile-version 6\n#alias a=1\n#alias b=" + std::string(2 << 20, 'x'));
+  for (std::int32_t mem : {0, 4 << 20}) {
+    engine().set_mem(mem);
+    screen();
+    EXPECT_EQ(load_definitions(engine(), input()), -1) << mem;
+    EXPECT_EQ(screen(), "#error: text/string longer than limit, discarded.\n") << mem;
+    EXPECT_NE(engine().aliases().table().find("a"), nullptr);
+  }
+}
+
 TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
   type("#alias old=1");
   ASSERT_EQ(save_definitions(engine(), input()), 1);

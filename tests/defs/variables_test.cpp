@@ -280,16 +280,26 @@ TEST_F(VarCommand, FileValuesKeepTheirFirst99Bytes) {
 TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   engine().options().set(kOptionInfo, false);
   type("#var $p=!echo hi there");
+  finish_programs();
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!echo 17");
+  finish_programs();
   EXPECT_EQ(number("n"), 17);
   type("#var $p=<(\"/nonexistent/zelbar\"|2)");
-  EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#var: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(engine().error(), kErrorSyntax);
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!printf nothing");
+  finish_programs();
   EXPECT_EQ(screen(), "#var: #error: numeric value expected.\n");
   EXPECT_EQ(number("n"), 17);
+  // A program that never stops writing ends once the read buffer is full.
+  type("#var $y=!yes");
+  finish_programs();
+  EXPECT_FALSE(engine().programs().running());
+  std::string expected;
+  while (expected.size() < 99) expected += "y\n";
+  EXPECT_EQ(text("y"), expected.substr(0, 99));
 }
 
 }  // namespace

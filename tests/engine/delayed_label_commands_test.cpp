@@ -80,8 +80,27 @@ TEST_F(DelayedLabelCommands, InChangesDeletesAndRefuses) {
   EXPECT_EQ(sent(), "cmd\n");
 }
 
-TEST_F(DelayedLabelCommands, AFarDelayDoesNotWrapIntoThePast) {
-  type("#option -info|#in far (2000000000) say far");
+// Due times are 32-bit seconds: a delay that would wrap, or fall due after
+// 2038, is refused instead of becoming a disabled label or a shorter delay.
+TEST_F(DelayedLabelCommands, ADelayBeyondTheRangeIsRefused) {
+  struct Case {
+    std::string line, screen;
+  } cases[] = {
+      {"#in far (3000000000) say far", "#in: #error: delay out of range: 3000000000 seconds\r\n"},
+      {"#in far ( -5000000000 ) say far", "#in: #error: delay out of range: -5000000000 seconds\r\n"},
+      {"#in far (2000000000) say far", "#in: #error: delay out of range: 2000000000 seconds\r\n"},
+      {"#in far (1000000000+1000000000) say far", "#in: #error: delay out of range: 2000000000 seconds\r\n"},
+  };
+  type("#option -info");
+  screen();
+  for (const Case& c : cases) {
+    type(c.line);
+    EXPECT_EQ(screen(), c.screen) << c.line;
+    EXPECT_EQ(engine().delayed_labels().find("far"), nullptr) << c.line;
+  }
+  // The last second that 32 bits hold is still a delay.
+  type("#in far (" + std::to_string(2147483647 - platform.now) + ") say far");
+  ASSERT_NE(engine().delayed_labels().find("far"), nullptr);
   EXPECT_EQ(engine().delayed_labels().find("far")->due, 2147483647);
   platform.now += 10;
   client->tick();

@@ -114,10 +114,11 @@ TEST_F(IoCommands, PrintReadsFilesAndProgramsWithRanges) {
       {"#print !printf 'a\\\\nb'", "a\nb\r\n"},
       {"#print !true", "\r\n"},  // a program that writes nothing
       {"#print <" + file_with(""), "\r\n"},
-      {"#print </nonexistent/zelbar", "#print: #error opening `/nonexistent/zelbar'\r\n"},
+      {"#print </nonexistent/zelbar", "#print: #error opening `/nonexistent/zelbar': No such file or directory\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
+    finish_programs();
     EXPECT_EQ(screen(), c.screen) << c.line;
   }
 }
@@ -161,7 +162,7 @@ TEST_F(IoCommands, SendFromAFileCutsEachLineAtItsCarriageReturn) {
   EXPECT_EQ(sent(), "north\nsay alast\n");
   EXPECT_EQ(screen(), "\r\n[north\n]\r\n\r\n[say a]\r\n\r\n[last]\r\n");
   type("#send </nonexistent/zelbar|after");
-  EXPECT_EQ(screen(), "#send: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#send: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(sent(), "");
 }
 
@@ -181,11 +182,32 @@ TEST_F(IoCommands, ExeRunsEachLineOfAFileUntilAnError) {
   EXPECT_EQ(sent(), "n\ne\n");
   EXPECT_EQ(screen(), "#option echo is now off.\r\n#print: #error: division by zero.\n");
   type("#exe !echo look");
+  finish_programs();
   EXPECT_EQ(sent(), "look\n");
   type("#exe <(\"" + path + "\"|3)");
   EXPECT_EQ(sent(), "s\n");
   type("#exe </nonexistent/zelbar");
-  EXPECT_EQ(screen(), "#exe: #error opening `/nonexistent/zelbar'\r\n");
+  EXPECT_EQ(screen(), "#exe: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
+}
+
+// A program runs while the client goes on; its output is taken when it
+// ends, and one past its time limit is ended with a message.
+TEST_F(IoCommands, ProgramsRunWhileTheClientGoesOn) {
+  type("#print !(\"sleep 5; echo late\")");
+  EXPECT_TRUE(engine().programs().running());
+  type("#print now");
+  EXPECT_EQ(screen(), "now\r\n");
+  platform.ticks += 10 * 1000;
+  client->tick();
+  EXPECT_FALSE(engine().programs().running());
+  EXPECT_EQ(screen(), "#print: program `sleep 5; echo late' ended: still running after 10 seconds.\r\n");
+
+  // Whatever a program writes, no more than the output limit is kept.
+  type("#print !(\"yes | head -c 3000000\")");
+  finish_programs();
+  std::string shown = screen();
+  EXPECT_GT(shown.size(), RunningPrograms::kOutputLimit / 2);
+  EXPECT_LE(shown.size(), RunningPrograms::kOutputLimit + 2);
 }
 
 TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
@@ -195,7 +217,9 @@ TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
   type("#emulate <" + path);
   EXPECT_EQ(screen(), "a\r\nb\r\n");
   type("#emulate </nonexistent/zelbar");
-  EXPECT_EQ(screen(), "#emulate: #error opening `/nonexistent/zelbar'\r\n#error: expression syntax.\n");
+  EXPECT_EQ(
+      screen(),
+      "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\n");
   type("#emulate (1)");
   EXPECT_EQ(screen(), "#emulate: #error: string expected.\n");
 }

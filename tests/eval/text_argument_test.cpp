@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -123,33 +127,62 @@ TEST_F(TextArguments, PrintedResultsOfTypedLines) {
   EXPECT_EQ(screen(), "#print: #error: division by zero.\n");
 }
 
-TEST_F(TextArguments, SourcesReadTheirRange) {
-  TextSource source;
-  ASSERT_TRUE(source.open('!', "printf 'one\\ntwo\\r\\nthree\\nfour'"));
+std::vector<std::string> lines_of(TextSource& source, std::int32_t start = 0, std::int32_t end = 0) {
   std::vector<std::string> lines;
-  source.read_lines(2, 4, [&](std::string_view line) {
+  source.read_lines(start, end, [&](std::string_view line) {
     lines.emplace_back(line);
     return true;
   });
-  source.close();
-  EXPECT_EQ(lines, (std::vector<std::string>{"two\n", "three\n", "four"}));
-  ASSERT_TRUE(source.open('!', "yes | head -c 10000"));
-  int count = 0;
-  source.read_lines(0, 0, [&](std::string_view) { return ++count < 3; });
-  source.close();
-  EXPECT_EQ(count, 3);
-  EXPECT_FALSE(source.open('<', "/nonexistent/zelbar"));
+  return lines;
 }
 
-TEST_F(TextArguments, LongLinesComeInPiecesOf4095Bytes) {
+TEST_F(TextArguments, SourcesReadTheirRange) {
   TextSource source;
-  ASSERT_TRUE(source.open('!', "head -c 5000 /dev/zero | tr '\\0' x"));
+  source.open_text("one\ntwo\r\nthree\nfour");
+  EXPECT_EQ(lines_of(source, 2, 4), (std::vector<std::string>{"two\n", "three\n", "four"}));
+  source.open_text(std::string(10000, 'y') + "\n");
+  int count = 0;
+  source.read_lines(0, 0, [&](std::string_view) { return ++count < 2; });
+  EXPECT_EQ(count, 2);
+}
+
+// Only regular files: a device without end, a FIFO without a writer or a
+// directory is refused at once.
+TEST_F(TextArguments, OnlyARegularFileIsASource) {
+  std::string fifo = ::testing::TempDir() + "/zelbar_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {"/nonexistent/zelbar", "No such file or directory"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {"/", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    TextSource source;
+    EXPECT_FALSE(source.open_file(c.path.c_str())) << c.path;
+    EXPECT_EQ(source.reason(), c.reason) << c.path;
+  }
+  unlink(fifo.c_str());
+}
+
+// A 0 byte is text like any other: it neither ends a line nor stops the count.
+TEST_F(TextArguments, LongLinesComeInPiecesOf4095BytesZeroBytesIncluded) {
+  TextSource source;
+  source.open_text(std::string(5000, 'x'));
   std::vector<std::size_t> sizes;
-  source.read_lines(0, 0, [&](std::string_view line) {
-    sizes.push_back(line.size());
-    return true;
-  });
+  for (const std::string& line : lines_of(source)) sizes.push_back(line.size());
   EXPECT_EQ(sizes, (std::vector<std::size_t>{4095, 905}));
+
+  std::string zeros = ::testing::TempDir() + "/zelbar_zeros_" + std::to_string(getpid());
+  { std::ofstream(zeros, std::ios::binary) << std::string(10000, '\0'); }
+  ASSERT_TRUE(source.open_file(zeros.c_str()));
+  sizes.clear();
+  for (const std::string& line : lines_of(source)) sizes.push_back(line.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{4095, 4095, 1810}));
+  source.close();
+  unlink(zeros.c_str());
 }
 
 }  // namespace

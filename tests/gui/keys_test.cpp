@@ -31,6 +31,23 @@ TEST_F(Keys, EdgeCasesOfTheTranslation) {
   EXPECT_EQ(click(Qt::Key_Shift), "");
 }
 
+// A program of the "!" forms that runs on: the window goes on, and Ctrl+C
+// in the input line ends the program at once.
+TEST_F(Keys, CtrlCInTheInputLineEndsARunningProgram) {
+  window().show_and_start();  // the loop that watches the programs' output
+  QApplication::processEvents();
+  Client& client = window().session().client();
+  client.input().select_local_discipline();
+  client.type_line("#exe !(\"sleep 30\")");
+  ASSERT_TRUE(client.engine().programs().running());
+  click(Qt::Key_C, Qt::ControlModifier, "\x03");
+  EXPECT_FALSE(client.engine().programs().running());
+  // One that ends by itself gives its output through the window's loop.
+  client.type_line("#exe !(\"echo hello\")");
+  EXPECT_TRUE(wait_for([&] { return !client.engine().programs().running(); }));
+  EXPECT_EQ(connection.take(), "hello\n");
+}
+
 TEST_F(Keys, ShiftKeypadWithNumLockOnCountsAsShifted) {
   config.NetHackKeypad = 1;
   EXPECT_EQ(click(Qt::Key_8, Qt::KeypadModifier, "8"), "k");

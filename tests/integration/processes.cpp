@@ -87,16 +87,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   }
 }
 
+void ChildProcess::send_signal(int signal) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
 ChildProcess::~ChildProcess() {
   close_stdin();
   if (pid_ > 0 && !reaped_) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
-}
-
-void ChildProcess::send_signal(int signal_number) {
-  if (pid_ > 0 && !reaped_) ::kill(pid_, signal_number);
 }
 
 void ChildProcess::close_stdin() {

@@ -87,9 +87,18 @@ void PtySession::terminate() {
   if (pid_ > 0 && !reaped_) kill(pid_, SIGTERM);
 }
 
+void PtySession::send_signal(int signal) {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
+
+void PtySession::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 int PtySession::wait_exit(int timeout_ms) {
   for (int waited = 0; waited < timeout_ms; waited += 10) {
-    read_available(0);
+    if (master_ >= 0) read_available(0);
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       reaped_ = true;

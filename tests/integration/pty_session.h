@@ -26,6 +26,10 @@ class PtySession {
   bool wait_for(const std::string& text, int timeout_ms = 10000);
   const std::string& output() const { return output_; }
   void terminate();
+  void send_signal(int signal);
+  // Closes the terminal's master side, as a closed terminal window or a
+  // dropped ssh session does: the program gets SIGHUP and a dead terminal.
+  void hang_up();
   // Waits for the program to end; the exit status, or -1.
   int wait_exit(int timeout_ms);
   // The terminal's settings as the program left them.

@@ -171,7 +171,7 @@ TEST_F(SessionStoreTest, AForeignTableLayoutIsReportedAndLeftAlone) {
   EXPECT_EQ(read_file(store_path()), before);
 }
 
-TEST_F(SessionStoreTest, AnUnreadableStoreReadsAsNothingAndIsNotReported) {
+TEST_F(SessionStoreTest, ADirectoryInTheStoresPlaceIsReportedOnceAndLeftAlone) {
   // A directory where the file should be cannot be opened as a database.
   ASSERT_EQ(mkdir(dir_.file("config").c_str(), 0700), 0);
   ASSERT_EQ(mkdir(dir_.file("config/zelbar").c_str(), 0700), 0);
@@ -180,7 +180,10 @@ TEST_F(SessionStoreTest, AnUnreadableStoreReadsAsNothingAndIsNotReported) {
   EXPECT_FALSE(store.open_session_for_reading("MUME").has_value());
   EXPECT_TRUE(store.enumerate_sessions().empty());
   EXPECT_FALSE(store.open_session_for_writing("X").has_value());
-  EXPECT_TRUE(reports_.empty());
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "zelbar: the session store " + store_path() +
+                             " cannot be used (Is a directory); going on with the default settings and leaving the "
+                             "file as it is");
 }
 
 TEST_F(SessionStoreTest, AnExistingEmptyFileBecomesAStoreOnFirstWrite) {

@@ -151,6 +151,7 @@ SessionConfig every_field_changed() {
   c.WendleTmp = "/var/tmp/";
   c.WendleExit = 0;
   c.MenuBar = 0;
+  c.ProgramTimeout = 3;
   return c;
 }
 

@@ -42,3 +42,14 @@ std::string ClientFixture::sent() {
 }
 
 }  // namespace zelbar::testing
+
+namespace zelbar::testing {
+
+void ClientFixture::finish_programs() {
+  for (int waited = 0; waited < 10000 && engine().programs().running(); waited += 10) {
+    platform.dispatch_watched(10);
+    platform.run_exited_programs();
+  }
+}
+
+}  // namespace zelbar::testing

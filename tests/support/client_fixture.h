@@ -75,6 +75,9 @@ class ClientFixture : public ::testing::Test {
   UserInput& input() { return client->input(); }
   Logs& logs() { return client->logs(); }
   EditSessions& edit_sessions() { return client->edit_sessions(); }
+  // Lets the programs of the "!" forms run to their end (at most 10 s), as
+  // the loop would.
+  void finish_programs();
   // Replaces the client's input line by a recorder of the engine's calls.
   RecordingInputHooks& record_input_hooks();
 

@@ -1,5 +1,7 @@
 #include "support/recording_platform.h"
 
+#include <poll.h>
+
 namespace zelbar::testing {
 
 namespace {
@@ -46,6 +48,19 @@ void RecordingPlatform::watch_socket(int fd, unsigned events, std::function<void
   watched[fd] = Watch{events, std::move(handler)};
 }
 
+bool RecordingPlatform::dispatch_watched(int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (const auto& [fd, watch] : watched) fds.push_back({fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), timeout_ms) <= 0) return false;  // with none, it only waits
+  for (const pollfd& ready : fds) {
+    auto it = watched.find(ready.fd);
+    if (ready.revents == 0 || it == watched.end()) continue;
+    auto handler = it->second.handler;
+    handler(kSocketRead);
+  }
+  return true;
+}
+
 void RecordingPlatform::run_posted() {
   for (;;) {
     std::function<void()> work;
@@ -68,6 +83,34 @@ ProgramId RecordingPlatform::start_program(const std::vector<std::string>& argv,
   ProgramId id = next_program_++;
   programs[id] = Started{argv, std::move(on_exit)};
   return id;
+}
+
+ProgramId RecordingPlatform::start_shell_program(const std::string& command, int& output, std::string& error,
+                                                 std::function<void()> on_exit) {
+  if (fail_program_start) {
+    error = "No such file or directory";
+    return 0;
+  }
+  ProgramId started = shell_runner_.start_shell(command, output, error, std::move(on_exit));
+  if (started == 0) return 0;
+  ProgramId id = next_program_++;
+  shell_programs_[id] = started;
+  return id;
+}
+
+void RecordingPlatform::end_program(ProgramId program) {
+  ended_programs.push_back(program);
+  auto it = shell_programs_.find(program);
+  if (it != shell_programs_.end()) shell_runner_.end(it->second);
+}
+
+void RecordingPlatform::run_exited_programs() {
+  std::vector<std::function<void()>> exits;
+  {
+    std::lock_guard<std::mutex> lock(exits_mutex_);
+    exits.swap(exits_);
+  }
+  for (auto& exit : exits) exit();
 }
 
 void RecordingPlatform::finish_program(ProgramId program) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix_services.h"
 
 namespace zelbar::testing {
 
@@ -60,10 +61,19 @@ class RecordingPlatform : public Platform {
   }
   // Runs everything posted so far, in order.
   void run_posted();
+  // Waits up to timeout_ms for the watched descriptors, as a loop would, and
+  // calls the handlers of those that are ready; false when none was.
+  bool dispatch_watched(int timeout_ms);
 
   ProgramId start_program(const std::vector<std::string>& argv, std::string& error,
                           std::function<void()> on_exit) override;
-  void end_program(ProgramId program) override { ended_programs.push_back(program); }
+  // Runs the command for real (the "!" forms read its output); its exit
+  // comes through run_exited_programs.
+  ProgramId start_shell_program(const std::string& command, int& output, std::string& error,
+                                std::function<void()> on_exit) override;
+  void end_program(ProgramId program) override;
+  // Runs the exits of shell programs reported so far.
+  void run_exited_programs();
   // Reports the end of a started program, as its watcher would.
   void finish_program(ProgramId program);
   std::string program_path() override { return "/usr/bin/zelbar"; }
@@ -103,6 +113,13 @@ class RecordingPlatform : public Platform {
 
  private:
   ProgramId next_program_ = 1;
+  std::mutex exits_mutex_;
+  std::vector<std::function<void()>> exits_;
+  ProgramRunner shell_runner_{[this](std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(exits_mutex_);
+    exits_.push_back(std::move(work));
+  }};
+  std::map<ProgramId, ProgramId> shell_programs_;  // ours to the runner's
 };
 
 }  // namespace zelbar::testing
