@@ -142,6 +142,11 @@ void MainWindow::connection_opened(std::string_view canonical_host) {
 }
 
 void MainWindow::connection_failed(std::string_view text) {
+  if (session_->certificate_refusal()) {
+    // Asked once the back-end's call has returned, since the answer reopens it.
+    QTimer::singleShot(0, this, &MainWindow::ask_about_certificate);
+    return;
+  }
   platform_.message_box("Unable to open connection:\n" + std::string(text), "Tarno Error", MessageBoxIcon::Error,
                         MessageBoxButtons::Ok);
   finish(0);

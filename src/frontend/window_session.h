@@ -12,6 +12,7 @@
 
 #include "client/client.h"
 #include "client/client_links.h"
+#include "frontend/certificate_trust.h"
 #include "input/input_terminal.h"
 #include "links/connection_backend.h"
 #include "links/connection_sink.h"
@@ -53,7 +54,13 @@ class WindowSession : public ScreenSink,
   // Starts opening the connection and returns at once (SessionEvents hears
   // how it ends); the error text when no back-end fits the protocol.
   std::optional<std::string> open_connection();
-  bool opening() const { return opening_; }
+  // Until the user answers a refused certificate, the opening goes on.
+  bool opening() const { return opening_ || refusal_.has_value(); }
+  // Set when the opening failed on a certificate the user may accept.
+  const std::optional<CertificateRefusal>& certificate_refusal() const { return refusal_; }
+  // The user's answer: the settings accept the certificate and the opening
+  // starts again, or (Refuse) the opening is over.
+  void answer_certificate_refusal(CertificateAnswer answer);
   bool connected() const { return connected_; }
   // The engine's start-up: bindings, definitions, the init command.
   void start_engine();
@@ -93,6 +100,7 @@ class WindowSession : public ScreenSink,
   std::unique_ptr<ConnectionBackend> backend_;
   bool opening_ = false;
   bool connected_ = false;
+  std::optional<CertificateRefusal> refusal_;
 };
 
 }  // namespace zelbar
