@@ -42,6 +42,7 @@ enum class StartupPart {
   kStoredSessions,
   kTerminalTypeAndUserName,
   kInitialWindowTitle,
+  kOpeningTheConnection,  // TLS and the timeout matter only while opening
 };
 
 bool form_has(DialogForm form, StartupPart part);

@@ -101,6 +101,12 @@ ConnectionPanel::ConnectionPanel(const PanelContext& context, const PanelInfo& i
   QVBoxLayout& keepalive = add_group(column(), "Sending of null packets to keep session active");
   bind_number(add_label_and_edit(keepalive, "Minutes between &keepalives (0 to turn off)", 25),
               &SessionConfig::PingInterval);
+  if (form_has(form(), StartupPart::kOpeningTheConnection)) {
+    QVBoxLayout& opening = add_group(column(), "Opening the connection");
+    add_bound_check_box(opening, "Use T&LS encryption", &SessionConfig::UseTLS);
+    bind_number(add_label_and_edit(opening, "Seconds to wait for the connection (ti&meout)", 25),
+                &SessionConfig::ConnectTimeout);
+  }
   column().addStretch();
 }
 

@@ -53,6 +53,8 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"mark", "[string[=[attr]]]\t\tdelete/list/define markers", command_mark},
     {"movie", "[filename]\t\tbegin/end of movie record to file", kBoundAbove},
     {"nice", "[{number|(expr)}[command]]\tset/show priority of new actions/marks", command_nice},
+    // After "nice", so that "#n" still runs "#nice".
+    {"net", "\t\t\t\tshow TLS and compression of the connection", command_net},
     {"option", "[[+|-|=]name]\t\tturn various options", command_option},
     {"", "(expr)\t\t\tevaluate expression, trashing result", nullptr},
     {"print", "[<|!][text|(expr)]\tprint text/result on screen, appending a \\r\\n\r\n\t\t\t\tif no argument, prints value of variable $0", command_print},

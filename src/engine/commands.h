@@ -27,6 +27,7 @@ void command_init(Engine& engine, std::string_view argument);
 void command_isprompt(Engine& engine, std::string_view argument);
 void command_mark(Engine& engine, std::string_view argument);
 void command_nice(Engine& engine, std::string_view argument);
+void command_net(Engine& engine, std::string_view argument);
 void command_option(Engine& engine, std::string_view argument);
 void command_print(Engine& engine, std::string_view argument);
 void command_prompt(Engine& engine, std::string_view argument);

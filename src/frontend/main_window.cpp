@@ -183,6 +183,11 @@ void MainWindow::connection_opened(std::string_view canonical_host) {
 // start-up the reason is shown and the configuration dialog opens again
 // when the front end gave a way to (else the run ends).
 void MainWindow::connection_failed(std::string_view text) {
+  if (session_->certificate_refusal()) {
+    // Asked once the back-end's call has returned, since the answer reopens it.
+    QTimer::singleShot(0, this, &MainWindow::ask_about_certificate);
+    return;
+  }
   if (session_closed_) {
     session_->engine().print_message("#connection failed: %.*s\r\n", static_cast<int>(text.size()), text.data());
     session_->flush_and_refresh();

@@ -206,6 +206,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   void show_title();
   void build_system_menu();
   void start_engine();
+  void ask_about_certificate();  // main_window_certificate.cpp
   void loop_awake();
   void loop_about_to_block();
   void set_timer(int interval, bool idle);

@@ -52,7 +52,17 @@ void WindowSession::connection_opened(std::string_view canonical_host) {
 
 void WindowSession::connection_failed(std::string_view text) {
   opening_ = false;
+  refusal_ = zelbar::certificate_refusal(text, backend_->peer_fingerprint(), config());
   events_.connection_failed(text);
+}
+
+void WindowSession::answer_certificate_refusal(CertificateAnswer answer) {
+  if (!refusal_) return;
+  CertificateRefusal refusal = std::move(*refusal_);
+  refusal_.reset();
+  if (answer == CertificateAnswer::Refuse) return;
+  accept_certificate(answer, refusal, config());
+  open_connection();
 }
 
 // The engine message says why; then it is a connection that has ended.

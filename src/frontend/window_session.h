@@ -13,6 +13,7 @@
 
 #include "client/client.h"
 #include "client/client_links.h"
+#include "frontend/certificate_trust.h"
 #include "input/input_terminal.h"
 #include "links/connection_backend.h"
 #include "links/connection_sink.h"
@@ -65,7 +66,13 @@ class WindowSession : public ScreenSink,
   // Starts opening the connection and returns at once (SessionEvents hears
   // how it ends); the error text when no back-end fits the protocol.
   std::optional<std::string> open_connection();
-  bool opening() const { return opening_; }
+  // Until the user answers a refused certificate, the opening goes on.
+  bool opening() const { return opening_ || refusal_.has_value(); }
+  // Set when the opening failed on a certificate the user may accept.
+  const std::optional<CertificateRefusal>& certificate_refusal() const { return refusal_; }
+  // The user's answer: the settings accept the certificate and the opening
+  // starts again, or (Refuse) the opening is over.
+  void answer_certificate_refusal(CertificateAnswer answer);
   bool connected() const { return connected_; }
   // Connects through a back-end made elsewhere (a test's recording one).
   void connect_backend(ConnectionBackend& backend);
@@ -118,6 +125,7 @@ class WindowSession : public ScreenSink,
   ConnectionBackend* connection_ = nullptr;
   bool connected_ = false;
   std::function<void(std::string_view)> screen_listener_;
+  std::optional<CertificateRefusal> refusal_;
 };
 
 }  // namespace zelbar

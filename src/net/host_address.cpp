@@ -43,46 +43,4 @@ std::string lookup_error_text(const ResolveResult& result) {
   return "gethostbyname: unknown error";
 }
 
-namespace {
-
-// The first IPv4 address, else the first IPv6 one, else null.
-const ResolvedAddress* preferred_address(const ResolveResult& result) {
-  for (const ResolvedAddress& address : result.addresses)
-    if (address.family == AF_INET && address.bytes.size() == 4) return &address;
-  for (const ResolvedAddress& address : result.addresses)
-    if (address.family == AF_INET6 && address.bytes.size() == 16) return &address;
-  return nullptr;
-}
-
-}  // namespace
-
-HostAddress lookup_host(SocketCalls& calls, const std::string& name, std::string& canonical_name) {
-  HostAddress host;
-  in_addr dotted{};
-  // inet_pton accepts only the four-part dotted form, so "12" or "1.2" are
-  // looked up as names rather than read as shorthand addresses.
-  if (inet_pton(AF_INET, name.c_str(), &dotted) == 1) {
-    host.ipv4 = ntohl(dotted.s_addr);
-    canonical_name = name;
-    return host;
-  }
-  ResolveResult result = calls.resolve(name);
-  const ResolvedAddress* chosen = result.gai_error == 0 ? preferred_address(result) : nullptr;
-  if (chosen == nullptr) {
-    if (result.gai_error == 0) result.gai_error = EAI_NONAME;
-    host.error = lookup_error_text(result);
-    return host;
-  }
-  host.family = chosen->family;
-  if (chosen->family == AF_INET) {
-    std::uint32_t network_order;
-    std::memcpy(&network_order, chosen->bytes.data(), 4);
-    host.ipv4 = ntohl(network_order);
-  } else {
-    std::memcpy(host.ipv6.data(), chosen->bytes.data(), 16);
-  }
-  canonical_name = result.canonical_name.empty() ? name : result.canonical_name;
-  return host;
-}
-
 }  // namespace zelbar

@@ -1,6 +1,5 @@
-// Name lookup: a dotted IPv4 address is used as given; any other name is
-// resolved, preferring an IPv4 address and taking IPv6 only when the name
-// has no IPv4 address.
+// One address of a peer as a socket address, and the texts of a failed name
+// lookup. Connectors resolve names and try every address themselves.
 #pragma once
 
 #include <sys/socket.h>
@@ -25,10 +24,6 @@ struct HostAddress {
   // The socket address for the port, and its length.
   socklen_t to_sockaddr(int port, sockaddr_storage& out) const;
 };
-
-// On success canonical_name is the given text for a dotted address, else the
-// resolver's official name (the given name when the resolver names none).
-HostAddress lookup_host(SocketCalls& calls, const std::string& name, std::string& canonical_name);
 
 // The text for a failed lookup (or one that gave no usable address).
 std::string lookup_error_text(const ResolveResult& result);

@@ -89,8 +89,6 @@ ssize_t PosixSocketCalls::receive(int fd, char* bytes, size_t count, bool urgent
 
 void PosixSocketCalls::close(int fd) { ::close(fd); }
 
-ResolveResult PosixSocketCalls::resolve(const std::string& name) { return resolve_host_name(name); }
-
 ResolveResult resolve_host_name(const std::string& name) {
   ResolveResult result;
   addrinfo hints{};

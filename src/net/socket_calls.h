@@ -45,8 +45,6 @@ class SocketCalls {
   // urgent: read out-of-band data instead.
   virtual ssize_t receive(int fd, char* bytes, size_t count, bool urgent) = 0;
   virtual void close(int fd) = 0;
-  // getaddrinfo for a TCP stream, asking for the canonical name.
-  virtual ResolveResult resolve(const std::string& name) = 0;
 };
 
 // getaddrinfo for a TCP stream with the canonical name: the real lookup,
@@ -65,7 +63,6 @@ class PosixSocketCalls : public SocketCalls {
   ssize_t send(int fd, const char* bytes, size_t count) override;
   ssize_t receive(int fd, char* bytes, size_t count, bool urgent) override;
   void close(int fd) override;
-  ResolveResult resolve(const std::string& name) override;
 };
 
 }  // namespace zelbar

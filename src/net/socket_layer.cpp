@@ -173,10 +173,6 @@ SocketLayer::SocketLayer(Platform& platform, ConnectionSink& sink, SocketCalls* 
       own_calls_(calls == nullptr ? std::make_unique<PosixSocketCalls>() : nullptr),
       calls_(calls == nullptr ? *own_calls_ : *calls) {}
 
-HostAddress SocketLayer::lookup_host(const std::string& name, std::string& canonical_name) {
-  return zelbar::lookup_host(calls_, name, canonical_name);
-}
-
 std::unique_ptr<Socket> SocketLayer::open_socket(const HostAddress& address, int port,
                                                  SocketReceiver receiver) {
   std::unique_ptr<Socket> socket(new Socket(*this, std::move(receiver)));

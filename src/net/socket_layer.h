@@ -134,8 +134,6 @@ class SocketLayer {
   SocketLayer(const SocketLayer&) = delete;
   SocketLayer& operator=(const SocketLayer&) = delete;
 
-  HostAddress lookup_host(const std::string& name, std::string& canonical_name);
-
   // Creates a TCP socket, binds it to any local address, connects while
   // the caller waits and asks the platform to watch it: for tests of the
   // socket itself; connections are opened by a Connector. Always returns a

@@ -121,7 +121,7 @@ void TlsSession::check_peer() {
   bool accepted = verify_failure_.empty() || options_.insecure ||
                   (!fingerprint_.empty() && fingerprint_ == options_.accepted_fingerprint);
   if (!accepted) {
-    fail("TLS certificate verification failed: " + verify_failure_);
+    fail(std::string(kCertificateRefusedText) + verify_failure_);
     return;
   }
   state_ = State::Ready;

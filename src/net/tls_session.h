@@ -13,10 +13,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "links/connection_backend.h"
 
 namespace zelbar {
+
+// How the failure text of a refused certificate begins; the reason follows.
+// The window recognises it to offer accepting the certificate.
+inline constexpr std::string_view kCertificateRefusedText = "TLS certificate verification failed: ";
 
 struct TlsOptions {
   std::string host;  // checked against the certificate; sent as SNI when a name

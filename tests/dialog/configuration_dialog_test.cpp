@@ -79,6 +79,9 @@ TEST_F(DialogTest, ReconfigurationFormLeavesOutWhatTheSessionWasMadeFrom) {
   EXPECT_EQ(find_field(*dialog_->panel("Connection"), "Terminal-&type string"), nullptr);
   EXPECT_EQ(find_field(*dialog_->panel("Connection"), "Auto-login &username"), nullptr);
   EXPECT_NE(find_field(*dialog_->panel("Connection"), "Minutes between &keepalives (0 to turn off)"), nullptr);
+  // A running connection is already open: how to open it no longer applies.
+  EXPECT_EQ(find_button(*dialog_->panel("Connection"), "Use T&LS encryption"), nullptr);
+  EXPECT_EQ(find_field(*dialog_->panel("Connection"), "Seconds to wait for the connection (ti&meout)"), nullptr);
   EXPECT_EQ(find_field(*dialog_->panel("Appearance"), "Initial window &title:"), nullptr);
   EXPECT_NE(find_button(*dialog_->panel("Appearance"), "Avoid ever using &icon title"), nullptr);
 }

@@ -45,6 +45,7 @@ const CheckCase kCheckBoxes[] = {
     {"Translation", "CAP&S LOCK acts as cyrillic switch", &SessionConfig::CapsLockCyr},
     {"Colours", "&Bolded text is a different colour", &SessionConfig::BoldAsColour},
     {"Colours", "Attempt to use &logical palettes", &SessionConfig::TryPalette},
+    {"Connection", "Use T&LS encryption", &SessionConfig::UseTLS},
     {"Zelbar", "Auto&Save Wendle config on exit", &SessionConfig::WendleExit},
 };
 
@@ -233,6 +234,7 @@ const NumberCase kNumberFields[] = {
     {"Window", "Colu&mns", &SessionConfig::TermWidth},
     {"Window", "Lines of &scrollback", &SessionConfig::ScrollbackLines},
     {"Connection", "Minutes between &keepalives (0 to turn off)", &SessionConfig::PingInterval},
+    {"Connection", "Seconds to wait for the connection (ti&meout)", &SessionConfig::ConnectTimeout},
 };
 
 // Every keystroke writes what reads as a number; letters leave the last one.

@@ -14,6 +14,8 @@
 
 #include "../net/loopback.h"
 #include "processes.h"
+#include "settings/session_settings.h"
+#include "settings/settings_locations.h"
 
 namespace zelbar::testing {
 namespace {
@@ -220,6 +222,28 @@ TEST(OpeningCli, CtrlCCancelsAPendingOpening) {
   cli.send_signal(SIGINT);
   EXPECT_EQ(cli.wait(5000), 1);
   EXPECT_EQ(read_file(dir.file("err")), "Unable to open connection:\nConnection cancelled\n");
+}
+
+// The session's own ConnectTimeout bounds the opening: the run ends long
+// before the default 30 seconds would, which the run's time limit catches.
+TEST(OpeningCli, AStoredConnectTimeoutEndsTheOpening) {
+  ScratchDir dir;
+  SilentListener silent;
+  {
+    SessionStore store(session_store_path([&](const char* name) {
+      return std::string_view(name) == "XDG_CONFIG_HOME" ? dir.path().c_str() : nullptr;
+    }));
+    SessionSettings settings(store, default_session_config());
+    SessionConfig config = default_session_config();
+    config.HostName = "127.0.0.1";
+    config.PortNumber = std::stoi(silent.port());
+    config.ConnectTimeout = 1;
+    ASSERT_TRUE(settings.save_session_settings("Silent", true, config));
+  }
+  CliRun result = run_cli(dir, {"@Silent"}, "", 10000);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Unable to open connection:\nNetwork error: Connection timed out\n");
+  EXPECT_EQ(result.out, "#connecting to 127.0.0.1 (127.0.0.1) port " + silent.port() + "...\r\n");
 }
 
 }  // namespace

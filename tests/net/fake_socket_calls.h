@@ -86,10 +86,6 @@ class FakeSocketCalls : public SocketCalls {
     return static_cast<ssize_t>(take);
   }
   void close(int fd) override { closed.push_back(fd); }
-  ResolveResult resolve(const std::string& name) override {
-    resolved_names.push_back(name);
-    return resolve_result;
-  }
 
   int connected_port() const {
     return ntohs(reinterpret_cast<const sockaddr_in*>(&connected_to)->sin_port);
@@ -112,8 +108,6 @@ class FakeSocketCalls : public SocketCalls {
   std::deque<ReceiveStep> receive_steps, urgent_steps;  // empty: would block
   int receive_calls = 0, urgent_calls = 0;
   std::vector<int> closed;
-  ResolveResult resolve_result;
-  std::vector<std::string> resolved_names;
 
  private:
   static bool fail(int error) {

@@ -20,7 +20,7 @@ class RecordingConnection : public ConnectionBackend {
   void open(const std::string&, int) override {}
   void close() override {}
   void tick() override {}
-  NetStatistics statistics() const override { return {}; }
+  NetStatistics statistics() const override { return statistics_shown; }
   std::string peer_fingerprint() const override { return {}; }
   void send(const char* bytes, int count) override { sends.emplace_back(bytes, static_cast<std::size_t>(count)); }
   void size() override { ++size_reports; }
@@ -32,6 +32,7 @@ class RecordingConnection : public ConnectionBackend {
   std::vector<std::string> sends;
   std::vector<int> specials;
   int size_reports = 0;
+  NetStatistics statistics_shown;
 };
 
 // Keeps every byte flushed to the screen.
