@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "links/connection_sink.h"
+#include "platform/signal_watch.h"
 
 namespace zelbar {
 
@@ -15,24 +16,10 @@ namespace zelbar {
 // does not say.
 std::optional<TerminalSize> terminal_window_size(int fd);
 
-class WindowSizeSignal {
+// SIGWINCH: the window's size changed.
+class WindowSizeSignal : public SignalWatch {
  public:
-  WindowSizeSignal();
-  ~WindowSizeSignal();
-  WindowSizeSignal(const WindowSizeSignal&) = delete;
-  WindowSizeSignal& operator=(const WindowSizeSignal&) = delete;
-
-  // -1 when the descriptor could not be made.
-  int fd() const { return fd_; }
-  // Reads what arrived; true when the size changed.
-  bool take();
-  // While a program runs in the foreground (an editor) the signal is its own.
-  void suspend();
-  void resume();
-
- private:
-  int fd_ = -1;
-  bool was_blocked_ = false;
+  WindowSizeSignal() : SignalWatch({SIGWINCH}) {}
 };
 
 }  // namespace zelbar

@@ -102,9 +102,10 @@ int Transport::socket_received(const char* bytes, int count) {
       opening_failed(tls_->error());
       return 1;
     }
-    if (state != TlsSession::State::Ready) return 1;
+    if (state == TlsSession::State::Handshaking) return 1;
     ready();
-    // The peer's first data may have come with the end of the handshake.
+    // The peer's first data, and even its close, may have come with the end
+    // of the handshake: both are delivered below.
   }
   int result = 1;
   if (!plain.empty()) result = receiver_(plain.data(), static_cast<int>(plain.size()));

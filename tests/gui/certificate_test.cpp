@@ -14,17 +14,6 @@
 namespace zelbar::testing {
 namespace {
 
-bool port_accepts(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
 class RefusedCertificate : public WindowFixture {
  protected:
   void SetUp() override {
@@ -42,7 +31,7 @@ class RefusedCertificate : public WindowFixture {
         std::vector<std::string>{"socat",
                                  "OPENSSL-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork,verify=0,"
                                      "cert=" + scratch.file("cert.pem") + ",key=" + scratch.file("key.pem"),
-                                 "EXEC:cat " + scratch.file("greeting")},
+                                 "SYSTEM:cat " + scratch.file("greeting") + "; sleep 1"},
         scratch.file("socat.out"), scratch.file("socat.err"));
     for (int waited = 0; waited < 5000 && !port_accepts(port); waited += 20) ::usleep(20000);
     config.HostName = "127.0.0.1";

@@ -131,39 +131,6 @@ TEST_F(Connected, SettingsAreSavedWhenTheWindowIsDestroyed) {
 namespace zelbar::testing {
 namespace {
 
-// A listener whose accept queue is full: the kernel drops further SYNs, so a
-// connect to it stays pending as one to a filtered address does.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    ::listen(fd_, 0);
-    port_ = ntohs(address.sin_port);
-    for (int i = 0; i < 3; ++i) {
-      int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      fillers_.push_back(filler);
-    }
-    ::usleep(50000);
-  }
-  ~SilentListener() {
-    for (int filler : fillers_) ::close(filler);
-    ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::vector<int> fillers_;
-};
-
 class Opening : public WindowFixture {
  protected:
   std::string row_text(int row) {
@@ -182,7 +149,7 @@ class Opening : public WindowFixture {
 TEST_F(Opening, TheWindowAnswersKeysWhileConnectingAndTheTimeoutEndsIt) {
   SilentListener silent;
   config.HostName = "127.0.0.1";
-  config.PortNumber = silent.port();
+  config.PortNumber = silent.port_number();
   config.Protocol = kProtocolRaw;
   config.ConnectTimeout = 2;
   answer_boxes(QMessageBox::Ok);
@@ -190,7 +157,7 @@ TEST_F(Opening, TheWindowAnswersKeysWhileConnectingAndTheTimeoutEndsIt) {
   ASSERT_FALSE(window().open_connection());
   window().show_and_start();
   EXPECT_TRUE(wait_for([&] {
-    return screen_shows("#connecting to 127.0.0.1 (127.0.0.1) port " + std::to_string(silent.port()) + "...");
+    return screen_shows("#connecting to 127.0.0.1 (127.0.0.1) port " + silent.port() + "...");
   }));
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
   QApplication::sendEvent(&window(), &press);

@@ -48,18 +48,9 @@ bool make_certificates(const ScratchDir& dir) {
                            "-days", "2", "-extfile", dir.file("ext.cnf")});
 }
 
-bool port_accepts(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// socat serving the greeting over TLS to every connection.
+// socat serving the greeting over TLS to every connection. It stays a moment
+// before closing: a close while the client's start-up request is unread
+// would reset the connection and drop the greeting before it is read.
 class TlsServer {
  public:
   explicit TlsServer(const ScratchDir& dir) : port_(unused_loopback_port()) {
@@ -68,7 +59,7 @@ class TlsServer {
         std::vector<std::string>{"socat", "OPENSSL-LISTEN:" + std::to_string(port_) +
                                               ",bind=127.0.0.1,reuseaddr,fork,verify=0,cert=" +
                                               dir.file("server.pem") + ",key=" + dir.file("server.key"),
-                                 "EXEC:cat " + dir.file("greeting")},
+                                 "SYSTEM:cat " + dir.file("greeting") + "; sleep 1"},
         dir.file("socat.out"), dir.file("socat.err"));
     for (int waited = 0; waited < 5000 && !port_accepts(port_); waited += 20) ::usleep(20000);
   }
@@ -177,39 +168,6 @@ TEST(Mccp2Cli, ACorruptStreamIsNamedAndClosedCleanlyWithStatus1) {
       << read_file(dir.file("server.out"));
 }
 
-// A listener whose accept queue is full: the kernel drops further SYNs, so a
-// connect to it stays pending as one to a filtered address does.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    ::listen(fd_, 0);
-    port_ = ntohs(address.sin_port);
-    for (int i = 0; i < 3; ++i) {
-      int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      fillers_.push_back(filler);
-    }
-    ::usleep(50000);
-  }
-  ~SilentListener() {
-    for (int filler : fillers_) ::close(filler);
-    ::close(fd_);
-  }
-  std::string port() const { return std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::vector<int> fillers_;
-};
-
 TEST(OpeningCli, CtrlCCancelsAPendingOpening) {
   ScratchDir dir;
   SilentListener silent;
@@ -236,7 +194,7 @@ TEST(OpeningCli, AStoredConnectTimeoutEndsTheOpening) {
     SessionSettings settings(store, default_session_config());
     SessionConfig config = default_session_config();
     config.HostName = "127.0.0.1";
-    config.PortNumber = std::stoi(silent.port());
+    config.PortNumber = silent.port_number();
     config.ConnectTimeout = 1;
     ASSERT_TRUE(settings.save_session_settings("Silent", true, config));
   }

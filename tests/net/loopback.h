@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/recording_platform.h"
 
@@ -36,6 +37,26 @@ class LoopbackListener {
 
 // A port on which nothing listens (bound once, then closed).
 int unused_loopback_port();
+
+// Whether a connection to the loopback port is accepted now.
+bool port_accepts(int port);
+
+// A listener whose accept queue is full: the kernel drops further SYNs, so a
+// connect to it stays pending as one to a filtered address does.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int port_number() const { return port_; }
+  std::string port() const { return std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
 
 // Serves the watched descriptors of the platform until done() holds or
 // timeout_ms has passed; returns done().
