@@ -16,10 +16,10 @@ class NullPlatform : public Platform {
  public:
   DrawContext* window_begin_draw() override { return reinterpret_cast<DrawContext*>(this); }
   void window_end_draw(DrawContext*) override {}
-  void window_draw_text(DrawContext*, int column, int row, const unsigned char* bytes, int count,
-                        std::uint32_t, int) override {
+  void window_draw_text(DrawContext*, int column, int row, const char32_t* text, int count,
+                        CellBits, int) override {
     if (column < 0 || row < 0 || count < 1) bad_draw = true;
-    for (int i = 0; i < count; ++i) checksum += bytes[i];
+    for (int i = 0; i < count; ++i) checksum += text[i];
   }
   void window_place_caret(int, int) override {}
   void window_set_scrollbar(int total, int start, int page) override {

@@ -29,6 +29,8 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
     const std::string& a = args[i];
     if (a == "--raw") {
       options.raw = true;
+    } else if (a == "--screen-sgr") {
+      options.screen_sgr = true;
     } else if (a == "--defs" || a == "--screen") {
       if (i + 1 == args.size()) {
         error = a + " needs a value";
@@ -47,6 +49,10 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
     } else {
       positional.push_back(a);
     }
+  }
+  if (options.screen_sgr && options.screen_columns == 0) {
+    error = "--screen-sgr needs --screen COLSxROWS";
+    return std::nullopt;
   }
   if (positional.size() > 2) {
     error = "too many arguments";

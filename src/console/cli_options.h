@@ -1,5 +1,5 @@
 // The command line of zelbar-cli:
-//   zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]
+//   zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [--screen-sgr] [HOST [PORT] | @SESSION]
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@ struct CliOptions {
   std::optional<std::string> defs;
   int screen_columns = 0;  // 0: no --screen
   int screen_rows = 0;
+  bool screen_sgr = false;  // the printed screen carries its attributes
   std::string host;
   int port = 23;
   std::string session;  // the name after "@"

@@ -68,7 +68,7 @@ int ConsoleApp::run() {
   }
   client_.flush_screen();
   if (screen_terminal_) {
-    const std::string text = screen_terminal_->screen_text();
+    const std::string text = screen_terminal_->screen_text(options_.screen_sgr);
     screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
   return connection_.fatal() ? 1 : 0;

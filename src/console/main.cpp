@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   auto options = parse_cli_options(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "zelbar-cli: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [HOST [PORT] | @SESSION]\n");
+    std::fprintf(stderr, "usage: zelbar-cli [--raw] [--defs FILE] [--screen COLSxROWS] [--screen-sgr] [HOST [PORT] | @SESSION]\n");
     return 2;
   }
   SessionConfig config;

@@ -21,7 +21,9 @@ inline constexpr unsigned kMaxParamValue = 65535;
 struct CsiSequence {
   unsigned char leader = 0;        // a private marker 0x3C-0x3F ('?', '=', ...) or 0
   unsigned char intermediate = 0;  // 0x20-0x2F or 0
-  bool malformed = false;          // ':' or more than one marker: a form no case handles
+  bool malformed = false;          // more than one marker: a form no case handles
+  // Bit i: parameter i followed a ':' (a sub-parameter, as in 38:2:r:g:b).
+  std::uint32_t sub_params = 0;
   unsigned char final_byte = 0;
   int param_count = 1;             // counted beyond the kMaxParams stored
   std::array<unsigned, kMaxParams> params{};

@@ -248,6 +248,7 @@ void EscapeParser<Sink>::start_csi() {
   state_ = State::CSI_PARAMS;
   csi_.leader = csi_.intermediate = 0;
   csi_.malformed = false;
+  csi_.sub_params = 0;
   csi_.params[0] = 0;
   csi_.param_count = 1;
 }
@@ -255,7 +256,10 @@ void EscapeParser<Sink>::start_csi() {
 // Markers count wherever they stand among the parameters.
 template <typename Sink>
 void EscapeParser<Sink>::csi_marker_byte(unsigned char b) {
-  if (csi_.leader != 0 || csi_.intermediate != 0 || b == ':') {
+  if (b == ':') {
+    if (csi_.param_count < 32) csi_.sub_params |= std::uint32_t{1} << csi_.param_count;
+    parser_detail::csi_param_byte(csi_, ';');
+  } else if (csi_.leader != 0 || csi_.intermediate != 0) {
     csi_.malformed = true;
   } else if (b >= 0x3C) {
     csi_.leader = b;

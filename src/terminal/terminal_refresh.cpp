@@ -54,6 +54,17 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
   }
 }
 
+namespace {
+
+// A wide character and its tail are redrawn together when either changed.
+bool cell_changed(const Cell* wanted, const Cell* shown, int x) {
+  if (wanted[x] != shown[x]) return true;
+  if ((wanted[x + 1] & ATTR_WIDE_TAIL) && wanted[x + 1] != shown[x + 1]) return true;
+  return x > 0 && (wanted[x] & ATTR_WIDE_TAIL) && wanted[x - 1] != shown[x - 1];
+}
+
+}  // namespace
+
 // Draws the maximal runs of changed cells sharing their attribute bits,
 // each at most kMaxDrawRun long, then takes the row as shown.
 void Terminal::paint_row(DrawContext* context, int r) {
@@ -61,7 +72,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
   const int line_size = cell_line_size(wanted[cols()]);
-  unsigned char text[kMaxDrawRun];
+  char32_t text[kMaxDrawRun];
   int run_start = 0, run_length = 0;
   Cell run_attr = 0;
   auto draw = [&] {
@@ -71,17 +82,19 @@ void Terminal::paint_row(DrawContext* context, int r) {
   };
   for (int x = 0; x < cols(); ++x) {
     const Cell cell = wanted[x];
-    if (cell == shown[x]) {
+    if (!cell_changed(wanted, shown, x)) {
       draw();
       continue;
     }
-    const Cell attr = cell & ~CELL_CHAR;
+    // A wide character's tail is drawn by its head, in the same run.
+    const bool tail = (cell & ATTR_WIDE_TAIL) != 0;
+    const Cell attr = cell & ~(CELL_CHAR | ATTR_WIDE_TAIL);
     if (run_length > 0 && (attr != run_attr || run_length == kMaxDrawRun)) draw();
     if (run_length == 0) {
       run_start = x;
       run_attr = attr;
     }
-    text[run_length++] = cell_char(cell);
+    text[run_length++] = tail ? 0 : cell_code(cell);
   }
   draw();
   std::copy(wanted, wanted + stride(), shown);

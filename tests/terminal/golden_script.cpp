@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/quoted_string.h"
+#include "terminal/cell_text.h"
 #include "terminal_rig.h"
 
 namespace zelbar::testing {
@@ -67,6 +68,14 @@ std::string screen_row(const Terminal& terminal, int row) {
     const unsigned char c = cell_char(cells[x]);
     text.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   }
+  return text;
+}
+
+std::string cell_hex(Cell cell) {
+  char text[48];
+  const auto high = static_cast<unsigned long long>(cell >> 64), low = static_cast<unsigned long long>(cell);
+  if (high != 0) std::snprintf(text, sizeof text, "0x%llX%016llX", high, low);
+  else std::snprintf(text, sizeof text, "0x%llX", low);
   return text;
 }
 
@@ -184,6 +193,10 @@ class ScriptRun {
     fail(out.str());
   }
 
+  void expect(const std::string& what, Cell expected, Cell actual) {
+    if (expected != actual) fail(what + ": expected " + cell_hex(expected) + ", got " + cell_hex(actual));
+  }
+
   void expect_bytes(const std::string& what, const std::string& expected, const std::string& actual) {
     if (expected != actual) fail(what + ": expected " + show(expected) + ", got " + show(actual));
   }
@@ -259,6 +272,16 @@ class ScriptRun {
       const int row = static_cast<int>(number(w[0]));
       if (t.screen_top() + row < 0) return fail("line outside the row store");
       expect_bytes("line " + w[0], w[1], screen_row(t, row));
+    } else if (c == "text" || c == "sgrline") {
+      // The row as --screen and --screen-sgr print it.
+      if (!need(2)) return;
+      const int row = static_cast<int>(number(w[0]));
+      if (t.screen_top() + row < 0) return fail("line outside the row store");
+      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline"));
+    } else if (c == "sgr") {
+      if (!need(3)) return;
+      const Cell cell = t.screen_cell(static_cast<int>(number(w[0])), static_cast<int>(number(w[1])));
+      expect_bytes("sgr", w[2], sgr_sequence(cell));
     } else if (c == "cursor") {
       if (!need(2)) return;
       expect("cursor x", number(w[0]), long{t.cursor_x()});
