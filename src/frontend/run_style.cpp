@@ -50,6 +50,18 @@ void append_utf16(std::u16string& out, char32_t code) {
   out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
 }
 
+char16_t byte_character(unsigned char byte, bool line_drawing, const FontState& fonts, const RunStyle& style) {
+  if (fonts.line_drawing_mode == kLineDrawingOemOnly) byte = windows1252_to_cp437(byte);
+  if (line_drawing) {
+    if (fonts.line_drawing_mode == kLineDrawingXWindows) byte = line_drawing_x_windows(byte);
+    else if (oem_line_drawing(fonts)) byte = line_drawing_oem(byte);
+    else byte = line_drawing_ascii(byte);
+  }
+  if (style.slot & kSlotOem) return cp437_to_unicode(byte);
+  if (byte < 0x20) return x_windows_graphics_to_unicode(byte);
+  return windows1252_to_unicode(byte);
+}
+
 Cell effective_attributes(Cell attributes, const FontState& fonts) {
   if (attributes & ATTR_CURSOR_FOCUSED) return focused_cursor_attributes(attributes, fonts.bold_style);
   return attributes;
@@ -113,25 +125,18 @@ Rgb xterm_colour(int index) {
 std::vector<std::u16string> run_characters(const char32_t* text, int count, Cell attributes,
                                            const FontState& fonts, const RunStyle& style) {
   bool line_drawing = (attributes & ATTR_LINEDRAW) != 0;
-  bool oem_only = fonts.line_drawing_mode == kLineDrawingOemOnly;
   std::vector<std::u16string> characters(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     std::u16string& out = characters[static_cast<std::size_t>(i)];
     if (text[i] == 0) continue;  // a wide character's tail
-    if (text[i] > 0xFF) {
-      append_utf16(out, text[i]);
-      continue;
+    const char32_t code = text[i] & 0x1FFFFF;
+    const char32_t mark_offset = text[i] >> DRAWN_MARK_SHIFT;
+    if (code > 0xFF) {
+      append_utf16(out, code);
+    } else {
+      out += byte_character(static_cast<unsigned char>(code), line_drawing, fonts, style);
     }
-    unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (oem_only) byte = windows1252_to_cp437(byte);
-    if (line_drawing) {
-      if (fonts.line_drawing_mode == kLineDrawingXWindows) byte = line_drawing_x_windows(byte);
-      else if (oem_line_drawing(fonts)) byte = line_drawing_oem(byte);
-      else byte = line_drawing_ascii(byte);
-    }
-    if (style.slot & kSlotOem) out += cp437_to_unicode(byte);
-    else if (byte < 0x20) out += x_windows_graphics_to_unicode(byte);
-    else out += windows1252_to_unicode(byte);
+    if (mark_offset != 0) out += static_cast<char16_t>(kFirstKeptMark - 1 + mark_offset);
   }
   return characters;
 }

@@ -42,15 +42,19 @@ inline constexpr Cell ATTR_CURSOR_FOCUSED = 0x80000000;
 // still just the low byte.
 inline constexpr int CHAR_HIGH_SHIFT = 24;
 inline constexpr Cell CELL_CHAR_HIGH = Cell{0x1FFF} << 32;
-inline constexpr Cell CELL_CHAR = CELL_CHAR_LOW | CELL_CHAR_HIGH;
 inline constexpr Cell ATTR_ITALIC = Cell{1} << 45;
 inline constexpr Cell ATTR_STRIKE = Cell{1} << 46;
 inline constexpr Cell ATTR_FAINT = Cell{1} << 47;
 inline constexpr Cell ATTR_OVERLINE = Cell{1} << 48;
 // The right half of a wide character: drawn by the cell to its left.
 inline constexpr Cell ATTR_WIDE_TAIL = Cell{1} << 49;
-// Combining marks follow this cell's character (kept beside the rows).
-inline constexpr Cell ATTR_COMBINED = Cell{1} << 50;
+// One combining mark from U+0300-U+036F over the character, as its offset
+// from U+02FF (0: none); other combining marks are not kept.
+inline constexpr int CELL_MARK_SHIFT = 51;
+inline constexpr Cell CELL_MARK = Cell{0x7F} << CELL_MARK_SHIFT;
+inline constexpr char32_t kFirstKeptMark = 0x0300, kLastKeptMark = 0x036F;
+// The whole character: code point and mark.
+inline constexpr Cell CELL_CHAR = CELL_CHAR_LOW | CELL_CHAR_HIGH | CELL_MARK;
 
 // The extended colour fields: zero means the basic 4-bit colour holds.
 inline constexpr int ATTR_FG_EXT_SHIFT = 64;
@@ -83,6 +87,18 @@ constexpr char32_t cell_code(Cell cell) {
 constexpr Cell code_bits(char32_t code) {
   return (Cell{code} & CELL_CHAR_LOW) | ((Cell{code} << CHAR_HIGH_SHIFT) & CELL_CHAR_HIGH);
 }
+constexpr char32_t cell_mark(Cell cell) {
+  const auto offset = static_cast<char32_t>((cell & CELL_MARK) >> CELL_MARK_SHIFT);
+  return offset == 0 ? 0 : kFirstKeptMark - 1 + offset;
+}
+constexpr Cell mark_bits(char32_t mark) { return Cell{mark - (kFirstKeptMark - 1)} << CELL_MARK_SHIFT; }
+// What the painter is handed for a cell: the code point, and its mark's
+// offset in bits 24-30.
+inline constexpr int DRAWN_MARK_SHIFT = 24;
+constexpr char32_t cell_drawn(Cell cell) {
+  return cell_code(cell) | static_cast<char32_t>(((cell & CELL_MARK) >> CELL_MARK_SHIFT) << DRAWN_MARK_SHIFT);
+}
+
 constexpr int cell_line_size(Cell end_cell) {
   return static_cast<int>((end_cell & ATTR_LINE_SIZE) >> ATTR_LINE_SIZE_SHIFT);
 }

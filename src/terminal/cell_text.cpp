@@ -70,6 +70,7 @@ std::string row_text(const Cell* cells, int count, bool with_sgr) {
       out += sgr_sequence(current);
     }
     append_utf8(out, cell_code(cells[x]));
+    if (cell_mark(cells[x]) != 0) append_utf8(out, cell_mark(cells[x]));
   }
   return out;
 }

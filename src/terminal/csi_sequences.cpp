@@ -21,6 +21,7 @@ constexpr char kStatusOk[] = "\x1b[0n";
 // Sequences with a marker the cases below do not name, with more than one
 // marker, or with sub-parameters anywhere but in SGR, do nothing.
 void Terminal::csi(const CsiSequence& s) {
+  end_partial_character();
   if (s.malformed) return;
   const SequenceKey key = csi_key(s.leader, s.intermediate, s.final_byte);
   if (s.sub_params != 0 && key != csi::SGR) return;

@@ -82,6 +82,10 @@ class EscapeParser {
   // The syntax the state layer selected: which features, and VT52 mode.
   void set_conformance(ConformanceMask features);
   void set_vt52(bool on) { vt52_ = on; }
+  void set_utf8(bool on) {
+    utf8_ = on;
+    set_conformance(features_);
+  }
   std::size_t osc_text_size() const { return osc_text_.size(); }
 
  private:
@@ -107,6 +111,7 @@ class EscapeParser {
   State state_ = State::GROUND;
   ConformanceMask features_ = FEAT_ALL;
   bool vt52_ = false;
+  bool utf8_ = false, c1_controls_ = true;
   const std::array<bool, 256>* printable_;
   CsiSequence csi_;
   EscSequence esc_;

@@ -80,7 +80,9 @@ EscapeParser<Sink>::EscapeParser(Sink& sink) : sink_(sink) { set_conformance(FEA
 template <typename Sink>
 void EscapeParser<Sink>::set_conformance(ConformanceMask features) {
   features_ = features;
-  printable_ = feature(FEAT_8BIT) ? &parser_detail::kPrintableWith8BitControls : &parser_detail::kPrintableWithout8BitControls;
+  // UTF-8 text uses 0x80-0x9F as continuation bytes, so they are no controls then.
+  c1_controls_ = feature(FEAT_8BIT) && !utf8_;
+  printable_ = c1_controls_ ? &parser_detail::kPrintableWith8BitControls : &parser_detail::kPrintableWithout8BitControls;
 }
 
 template <typename Sink>
@@ -125,7 +127,7 @@ void EscapeParser<Sink>::feed(const unsigned char* bytes, std::size_t count) {
 
 template <typename Sink>
 void EscapeParser<Sink>::step(unsigned char b) {
-  if (parser_detail::is_control_byte(b) && state_ <= State::OSC_CLASS_NUMBER && (b < 0x80 || feature(FEAT_8BIT))) {
+  if (parser_detail::is_control_byte(b) && state_ <= State::OSC_CLASS_NUMBER && (b < 0x80 || c1_controls_)) {
     control_byte(b);
     return;
   }

@@ -21,6 +21,7 @@
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
 #include "terminal/screen_rows.h"
+#include "terminal/utf8_decoder.h"
 
 namespace zelbar {
 
@@ -134,6 +135,8 @@ class Terminal final : private ParserSink {
   bool alt_screen_active() const { return alt_screen_active_; }
   bool text_blinks() const { return text_blinks_; }
   bool erase_with_background() const { return erase_with_background_; }
+  // The session's text is decoded as UTF-8 (taken from the settings at each flush).
+  bool utf8_text() const { return utf8_; }
   bool output_since_update() const { return output_since_update_; }
   ConformanceMask conformance() const { return conformance_; }
   const std::string& device_attributes_answer() const { return device_attributes_answer_; }
@@ -199,6 +202,12 @@ class Terminal final : private ParserSink {
   void vt52(const Vt52Command& command) override;
 
   // Applying them.
+  void print_8bit(const unsigned char* bytes, std::size_t count);
+  void print_utf8(const unsigned char* bytes, std::size_t count);
+  void print_code(char32_t code);
+  void add_mark(char32_t mark);
+  void split_wide_edges(Cell* row, int x, int width);
+  void end_partial_character();
   void print_byte(unsigned char b);
   void take_pending_wrap();
   bool screen_text_wanted();
@@ -299,6 +308,8 @@ class Terminal final : private ParserSink {
   bool text_wanted_ = false, text_wanted_known_ = false;
   // The server-to-screen translation, chosen afresh for every flush.
   const ByteTable* translate_ = &kIdentityBytes;
+  bool utf8_ = false;
+  Utf8Decoder utf8_decoder_;
 
   // Selection.
   SelectionState selection_state_ = SelectionState::NONE;

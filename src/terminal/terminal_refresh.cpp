@@ -94,7 +94,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
       run_start = x;
       run_attr = attr;
     }
-    text[run_length++] = tail ? 0 : cell_code(cell);
+    text[run_length++] = tail ? 0 : cell_drawn(cell);
   }
   draw();
   std::copy(wanted, wanted + stride(), shown);

@@ -157,6 +157,7 @@ class ForwardingSink : public ParserSink {
   void sync() {
     parser_->set_conformance(terminal_.conformance());
     parser_->set_vt52(terminal_.vt52_mode());
+    parser_->set_utf8(terminal_.utf8_text());
   }
   const Terminal& terminal_;
   EscapeParser<ParserSink>* parser_ = nullptr;
@@ -205,6 +206,7 @@ class ScriptRun {
     if (!plan_.standalone_parser) return rig_->terminal.terminal_flush(data, count);
     rig_->terminal.apply_events([&](ParserSink& state) {
       forward_->state = &state;
+      parser_->set_utf8(rig_->terminal.utf8_text());
       parser_->feed(data, count);
     });
   }
@@ -232,6 +234,7 @@ class ScriptRun {
     parser_ = std::make_unique<EscapeParser<ParserSink>>(*forward_);
     forward_->set_parser(*parser_);
     for (const auto& [name, value] : early_settings_) *setting(rig_->config, name) = value;
+    if (!early_character_set_.empty()) rig_->config.CharacterSet = early_character_set_;
     if (!early_settings_.empty()) rig_->terminal.reset_state();
   }
 
@@ -244,6 +247,12 @@ class ScriptRun {
       return false;
     };
     if (c == "terminal") return make_terminal(w);
+    if (c == "set" && !w.empty() && w[0] == "CharacterSet") {
+      if (!need(2)) return;
+      if (rig_) rig_->config.CharacterSet = w[1];
+      else early_character_set_ = w[1];
+      return;
+    }
     if (c == "set") {
       if (!need(2)) return;
       SessionConfig scratch;
@@ -375,6 +384,7 @@ class ScriptRun {
   std::unique_ptr<ForwardingSink> forward_;
   std::unique_ptr<EscapeParser<ParserSink>> parser_;
   std::vector<std::pair<std::string, int>> early_settings_;
+  std::string early_character_set_;
   std::vector<std::string> failures_;
   int line_ = 0;
   int push_index_ = 0;
