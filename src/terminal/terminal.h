@@ -255,6 +255,7 @@ class Terminal final : private ParserSink {
   int widen_end(int p, bool forwards) const;
   bool row_wrapped(int row) const { return screen_.row_wrapped(row); }
   void copy_cells_to_clipboard(int from, int to);
+  void append_cell_text(std::string& text, Cell cell) const;
   void move_selection_with_rows(int first_row, int last_row, int n);
 
 
