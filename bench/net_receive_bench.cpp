@@ -47,6 +47,7 @@ class BenchSink : public ConnectionSink {
   void select_configured_discipline() override {}
   void select_discipline(LineDisciplineKind) override {}
   TerminalSize terminal_size() override { return {}; }
+  void character_set_chosen(std::string_view) override {}
   void connection_closed() override { closed = true; }
   void fatal_network_error(std::string_view) override { closed = true; }
 

@@ -40,6 +40,7 @@ class ClientConnectionLink : public ConnectionSink {
   void start_edit_session(const char* message, int count, bool is_view) override;
   void select_configured_discipline() override;
   void select_discipline(LineDisciplineKind kind) override;
+  void character_set_chosen(std::string_view name) override;
 
  private:
   Client& link_client_;

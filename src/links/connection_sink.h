@@ -40,6 +40,9 @@ class ConnectionSink {
 
   virtual TerminalSize terminal_size() = 0;
 
+  // Telnet CHARSET agreed on a set ("UTF-8" or "Latin-1") for this connection.
+  virtual void character_set_chosen(std::string_view name) = 0;
+
   // The server closed the connection; the back-end has no connection now.
   virtual void connection_closed() = 0;
   // An error after the connection was up. The front end shows the text and

@@ -35,7 +35,7 @@ inline constexpr int kServerSgaRecord = 7;
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 10> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -44,6 +44,9 @@ inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptEcho, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptSga, OptionState::Requested},
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptSga, OptionState::Requested},
+    // CHARSET is agreed to either way round, never offered first.
+    {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptCharset, OptionState::Inactive},
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptCharset, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "links/connection_backend.h"
+#include "net/telnet_charset.h"
 #include "net/telnet_codes.h"
 #include "net/telnet_subnegotiation.h"
 
@@ -158,8 +159,16 @@ void TelnetProtocol::subnegotiation_byte(unsigned char byte) {
 
 void TelnetProtocol::finish_subnegotiation() {
   if (subneg_overflow_) return;
+  if (subneg_option_ == kOptCharset) return answer_charset();
   std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
   if (!reply.empty()) output(reply);
+}
+
+// The set the server and the client agree on is the session's from now on.
+void TelnetProtocol::answer_charset() {
+  const CharsetAnswer answer = charset_answer(subneg_data_, config_);
+  if (!answer.reply.empty()) output(answer.reply);
+  if (!answer.chosen.empty()) sink_.character_set_chosen(answer.chosen);
 }
 
 // --- Remote-editing messages ---------------------------------------------------------

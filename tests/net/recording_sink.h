@@ -31,6 +31,7 @@ class RecordingSink : public ConnectionSink {
     events.push_back(kind == LineDisciplineKind::Local ? "discipline local" : "discipline pass-through");
   }
   TerminalSize terminal_size() override { return size; }
+  void character_set_chosen(std::string_view name) override { events.push_back("charset " + std::string(name)); }
   void connection_closed() override {
     ++closes;
     events.push_back("closed");
