@@ -155,6 +155,8 @@ std::string drive_terminal(const std::uint8_t* data, std::size_t size) {
         case 0xF8: terminal.terminal_insert_cells(a * 3); break;
         case 0xF9: terminal.terminal_invalidate_rect({a * 8, b * 16, a * 8 + 100, b * 16 + 100}, {8, 16}); break;
         case 0xFA: terminal.terminal_clear_scrollback(); break;
+        // The session's character set changes between flushes, as CHARSET does.
+        case 0xFB: config.CharacterSet = (a & 1) ? "UTF-8" : "Latin-1"; break;
         default: terminal.terminal_refresh(); break;
       }
     }
