@@ -45,9 +45,12 @@ bool in_table(const CodeRange (&table)[N], char32_t code) {
 
 }  // namespace
 
-int code_width(char32_t code) {
-  if (code < 0x0300) return 1;
+int code_width_beyond_latin(char32_t code) {
+  // Greek and Cyrillic first, the commonest in MUD text after Latin.
+  if (code <= 0x036F) return 0;
+  if (code < 0x0483) return 1;
   if (in_table(kZeroWidth, code)) return 0;
+  if (code < 0x1100) return 1;
   return in_table(kWide, code) ? 2 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 namespace zelbar {
 
-int code_width(char32_t code);
+int code_width_beyond_latin(char32_t code);
+inline int code_width(char32_t code) { return code < 0x0300 ? 1 : code_width_beyond_latin(code); }
 
 }  // namespace zelbar

@@ -204,6 +204,8 @@ class Terminal final : private ParserSink {
   // Applying them.
   void print_8bit(const unsigned char* bytes, std::size_t count);
   void print_utf8(const unsigned char* bytes, std::size_t count);
+  void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
+  void write_narrow_codes(const char32_t* codes, std::size_t count);
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);
@@ -310,6 +312,8 @@ class Terminal final : private ParserSink {
   // The server-to-screen translation, chosen afresh for every flush.
   const ByteTable* translate_ = &kIdentityBytes;
   bool utf8_ = false;
+  // Set by the first wide character; until then no cell can be half of one.
+  bool wide_cells_seen_ = false;
   Utf8Decoder utf8_decoder_;
 
   // Selection.
