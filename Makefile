@@ -9,7 +9,7 @@ PORT ?=
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
-	inetutils-telnetd socat fonts-dejavu-core
+	inetutils-telnetd socat fonts-dejavu-core tinymux
 
 .PHONY: deps build build-asan run test clean
 
