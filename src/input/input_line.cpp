@@ -13,10 +13,48 @@ int InputLine::display_width(unsigned char byte) {
   return 1;
 }
 
+bool InputLine::utf8() const { return session_uses_utf8(engine_.config()); }
+
+namespace {
+bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+}  // namespace
+
+int InputLine::byte_cells(unsigned char byte) const {
+  if (byte >= 0x80 && utf8()) return continuation_byte(byte) ? 0 : 1;
+  return display_width(byte);
+}
+
+int InputLine::character_before(int end) const {
+  int start = end - 1;
+  if (utf8()) {
+    while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
+  }
+  return end - start;
+}
+
+int InputLine::character_after(int start) const {
+  int end = start + 1;
+  if (utf8()) {
+    while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
+  }
+  return end - start;
+}
+
+// 8-bit sessions keep counting bytes, as the line always has.
+int InputLine::cursor_cells() const {
+  if (!utf8()) return cursor_offset_;
+  int cells = 0;
+  for (int i = cursor(); i < length(); ++i) cells += byte_cells(static_cast<unsigned char>(text_[i]));
+  return -cells;
+}
+
 void InputLine::echo_char(unsigned char byte) {
   char form[8];
   int n = 0;
-  if (byte < 0x20) {
+  if (byte >= 0x80 && utf8()) {
+    form[0] = static_cast<char>(byte);  // the terminal decodes the character
+    n = 1;
+  } else if (byte < 0x20) {
     n = std::snprintf(form, sizeof form, "^%c", byte + 0x40);
   } else if (byte == 0x7F) {
     n = std::snprintf(form, sizeof form, "^?");
@@ -39,7 +77,7 @@ void InputLine::echo_erase(int n) {
 }
 
 void InputLine::erase_from(int from) {
-  for (int i = length() - 1; i >= from; --i) echo_erase(display_width(static_cast<unsigned char>(text_[i])));
+  for (int i = length() - 1; i >= from; --i) echo_erase(byte_cells(static_cast<unsigned char>(text_[i])));
 }
 
 void InputLine::sync_screen() {
@@ -59,7 +97,7 @@ void InputLine::insert_cells(int n) {
 }
 
 void InputLine::cursor_to_end() {
-  move_cursor(-cursor_offset_);
+  move_cursor(-cursor_cells());
   cursor_offset_ = 0;
 }
 
@@ -67,7 +105,7 @@ void InputLine::cursor_to_end() {
 // started, and nothing is erased twice.
 void InputLine::hide() {
   if (hidden_) return;
-  move_cursor(-cursor_offset_);
+  move_cursor(-cursor_cells());
   if (text_.empty()) return;
   erase_from(0);
   unsigned char held = engine_.held_byte();

@@ -41,6 +41,15 @@ class InputLine {
 
   // --- Screen ---------------------------------------------------------------------
   static int display_width(unsigned char byte);
+  // In a UTF-8 session a character's bytes take one cell together (its
+  // first byte counts it, the others nothing); else display_width.
+  int byte_cells(unsigned char byte) const;
+  bool utf8() const;
+  // The byte length of the character that ends at position end (at least 1).
+  int character_before(int end) const;
+  int character_after(int start) const;
+  // The screen cursor's distance from the line's end, in cells (<= 0).
+  int cursor_cells() const;
   // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.
   void echo_char(unsigned char byte);
   void echo_text(std::string_view bytes);

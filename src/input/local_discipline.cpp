@@ -151,18 +151,19 @@ void LocalDiscipline::ordinary_character(unsigned char byte) {
   }
 }
 
+// Whole characters at a time: one cell on the screen, one or more bytes.
 void LocalDiscipline::cursor_left() {
   int offset = line_.cursor_offset();
   if (-(offset - 1) > line_.length()) return;
   line_.move_cursor(-1);
-  line_.set_cursor_offset(offset - 1);
+  line_.set_cursor_offset(offset - line_.character_before(line_.cursor()));
 }
 
 void LocalDiscipline::cursor_right() {
   int offset = line_.cursor_offset();
   if (offset >= 0) return;
   line_.move_cursor(1);
-  line_.set_cursor_offset(offset + 1);
+  line_.set_cursor_offset(offset + line_.character_after(line_.cursor()));
 }
 
 void LocalDiscipline::cursor_to_start() {
@@ -185,11 +186,12 @@ void LocalDiscipline::send_line_or_eof() {
 // The deleted cells make room; the rest of the line is written again.
 void LocalDiscipline::delete_at_cursor() {
   int offset = line_.cursor_offset();
-  line_.insert_cells(offset);
+  line_.insert_cells(line_.cursor_cells());
   if (offset >= 0) return;
   auto cursor = static_cast<std::size_t>(line_.cursor());
-  line_.mutable_text().erase(cursor, 1);
-  line_.set_cursor_offset(offset + 1);
+  const int removed = line_.character_after(line_.cursor());
+  line_.mutable_text().erase(cursor, static_cast<std::size_t>(removed));
+  line_.set_cursor_offset(offset + removed);
   line_.echo_text(std::string_view(line_.text()).substr(cursor));
 }
 
@@ -206,16 +208,17 @@ void LocalDiscipline::backspace() {
   std::string& text = line_.mutable_text();
   if (length == 0) return;
   if (offset == 0) {
-    auto last = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    line_.echo_erase(InputLine::display_width(last));
+    const int size = line_.character_before(length);
+    line_.echo_erase(line_.byte_cells(static_cast<unsigned char>(text[static_cast<std::size_t>(length - size)])));
+    text.resize(static_cast<std::size_t>(length - size));
     return;
   }
   if (-offset >= length) return;
-  auto removed = static_cast<std::size_t>(line_.cursor()) - 1;
+  const int size = line_.character_before(line_.cursor());
+  auto removed = static_cast<std::size_t>(line_.cursor() - size);
   line_.move_cursor(-1);
-  line_.insert_cells(offset - 1);
-  text.erase(removed, 1);
+  line_.insert_cells(line_.cursor_cells() - 1);
+  text.erase(removed, static_cast<std::size_t>(size));
   line_.echo_text(std::string_view(text).substr(removed));
 }
 
@@ -236,7 +239,7 @@ void LocalDiscipline::erase_word() {
   std::string& text = line_.mutable_text();
   while (!text.empty()) {
     auto removed = static_cast<unsigned char>(text.back());
-    line_.echo_erase(InputLine::display_width(removed));
+    line_.echo_erase(line_.byte_cells(removed));
     text.pop_back();
     if (!text.empty() && is_space_character(static_cast<unsigned char>(text.back())) && !is_space_character(removed))
       break;

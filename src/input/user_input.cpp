@@ -42,7 +42,7 @@ void UserInput::end_typed_line() {
 // A hidden line is not on the screen, so there is nothing to go back into.
 void UserInput::restore_cursor_after_flush() {
   if (line_.hidden() || line_.cursor_offset() == 0 || !terminal_) return;
-  terminal_->terminal_move_cursor(line_.cursor_offset());
+  terminal_->terminal_move_cursor(line_.cursor_cells());
 }
 
 }  // namespace zelbar
