@@ -26,6 +26,11 @@ ActionList::Position ActionList::by_pattern(std::string_view pattern) {
   return list_.find([&](const ActionNode& n) { return n.pattern == pattern; });
 }
 
+bool ActionList::has_plain_labels() {
+  if (index_stale_) rebuild_index();
+  return plain_labels_ > 0;
+}
+
 ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) {
   ++size_;
   index_stale_ = true;
@@ -48,7 +53,9 @@ void ActionList::clear() {
 void ActionList::rebuild_index() {
   nodes_.clear();
   literals_.clear();
+  plain_labels_ = 0;
   for (ActionNode* n = list_.first(); n; n = n->next.get()) {
+    if (!n->label.empty() && n->label[0] == '~') ++plain_labels_;
     bool filterable = n->kind == kActionPlain && n->plain.filterable();
     nodes_.push_back(n);
     literals_.add(filterable ? n->plain.key() : LiteralKey());
@@ -56,14 +63,19 @@ void ActionList::rebuild_index() {
   index_stale_ = false;
 }
 
-ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets) {
+ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets,
+                                    PlainLine* plain, bool* matched_plain) {
   if (index_stale_) rebuild_index();
   ActionNode* found = nullptr;
   auto try_node = [&](ActionNode* node) {
     if (!node->active) return false;
-    bool matched = node->kind == kActionRegex ? node->compiled.matches(text, length, offsets)
-                                               : node->plain.matches(host, text, length, offsets);
+    const bool use_plain = plain != nullptr && plain->applies_to(node->label);
+    const char* t = use_plain ? plain->text().data() : text;
+    const auto n = use_plain ? static_cast<std::int32_t>(plain->text().size()) : length;
+    bool matched = node->kind == kActionRegex ? node->compiled.matches(t, n, offsets)
+                                               : node->plain.matches(host, t, n, offsets);
     if (matched) found = node;
+    if (matched && matched_plain) *matched_plain = use_plain;
     return matched;
   };
   if (size_ < kIndexFrom) {
@@ -72,6 +84,11 @@ ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32
     return found;
   }
   literals_.candidates(text, length, candidates_);
+  if (plain != nullptr) {
+    // A literal split by an escape sequence is found in the plain text only.
+    literals_.candidates(plain->text().data(), static_cast<std::int32_t>(plain->text().size()), plain_candidates_);
+    for (std::size_t i = 0; i < candidates_.size() && i < plain_candidates_.size(); ++i) candidates_[i] |= plain_candidates_[i];
+  }
   LiteralIndex::for_each_candidate(candidates_, [&](int i) { return try_node(nodes_[static_cast<std::size_t>(i)]); });
   return found;
 }

@@ -12,6 +12,7 @@
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
 #include "defs/patterns_index.h"
+#include "defs/plain_line.h"
 
 namespace zelbar {
 
@@ -46,10 +47,15 @@ class ActionList {
   void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
   ActionNode* first() const { return list_.first(); }
   int size() const { return size_; }
+  // Whether a label starts with "~": that definition matches the plain line.
+  bool has_plain_labels();
   bool empty() const { return list_.empty(); }
 
   // The first active definition that matches the text, with its captures.
-  ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets);
+  // With plain, the definitions it applies to match its text instead;
+  // matched_plain tells which text the captures point into.
+  ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets,
+                          PlainLine* plain = nullptr, bool* matched_plain = nullptr);
 
  private:
   void rebuild_index();
@@ -61,7 +67,8 @@ class ActionList {
   std::vector<ActionNode*> nodes_;
   LiteralIndex literals_;
   bool index_stale_ = true;
-  std::vector<std::uint64_t> candidates_;
+  int plain_labels_ = 0;
+  std::vector<std::uint64_t> candidates_, plain_candidates_;
 };
 
 // The two lists and the counter of anonymous labels.
