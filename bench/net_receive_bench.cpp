@@ -59,6 +59,7 @@ class BenchSink : public ConnectionSink {
   TerminalSize terminal_size() override { return {}; }
   void connection_message(std::string_view) override {}
   void protocol_warning(std::string_view) override {}
+  void character_set_chosen(std::string_view) override {}
   void connection_opened(std::string_view) override { opened = true; }
   void connection_failed(std::string_view) override { closed = true; }
   void stream_failed(std::string_view t) override { closed = true; why = t; }

@@ -16,10 +16,10 @@ class NullPlatform : public Platform {
  public:
   DrawContext* window_begin_draw() override { return reinterpret_cast<DrawContext*>(this); }
   void window_end_draw(DrawContext*) override {}
-  void window_draw_text(DrawContext*, int column, int row, const unsigned char* bytes, int count,
-                        std::uint32_t, int) override {
+  void window_draw_text(DrawContext*, int column, int row, const char32_t* text, int count,
+                        CellBits, int) override {
     if (column < 0 || row < 0 || count < 1) bad_draw = true;
-    for (int i = 0; i < count; ++i) checksum += bytes[i];
+    for (int i = 0; i < count; ++i) checksum += text[i];
   }
   void window_place_caret(int, int) override {}
   void window_set_scrollbar(int total, int start, int page) override {
@@ -158,6 +158,8 @@ std::string drive_terminal(const std::uint8_t* data, std::size_t size) {
         case 0xF8: terminal.terminal_insert_cells(a * 3); break;
         case 0xF9: terminal.terminal_invalidate_rect({a * 8, b * 16, a * 8 + 100, b * 16 + 100}, {8, 16}); break;
         case 0xFA: terminal.terminal_clear_scrollback(); break;
+        // The session's character set changes between flushes, as CHARSET does.
+        case 0xFB: config.CharacterSet = (a & 1) ? "UTF-8" : "Latin-1"; break;
         default: terminal.terminal_refresh(); break;
       }
     }

@@ -44,6 +44,12 @@ void ClientConnectionLink::select_configured_discipline() {
   link_client_.input().select_configured_discipline();
 }
 
+// For this connection only: the stored session keeps its own setting until
+// the player saves it.
+void ClientConnectionLink::character_set_chosen(std::string_view name) {
+  link_client_.config().CharacterSet = std::string(name);
+}
+
 void ClientConnectionLink::select_discipline(LineDisciplineKind kind) {
   UserInput& input = link_client_.input();
   if (kind == LineDisciplineKind::Local)

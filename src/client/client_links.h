@@ -43,6 +43,7 @@ class ClientConnectionLink : public ConnectionSink {
   void connection_message(std::string_view text) override;
   // Shown as "#warning: TEXT" while the debug option is on.
   void protocol_warning(std::string_view text) override;
+  void character_set_chosen(std::string_view name) override;
 
  private:
   Client& link_client_;

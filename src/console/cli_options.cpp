@@ -23,7 +23,7 @@ bool parse_screen_size(const std::string& text, int& columns, int& rows) {
 }  // namespace
 
 std::string cli_usage() {
-  return "usage: zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS]\n"
+  return "usage: zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS [--screen-sgr]]\n"
          "                  [HOST [PORT] | @SESSION]\n"
          "       zelbar-cli --help | --version\n";
 }
@@ -36,6 +36,7 @@ std::string cli_option_help() {
          "  --tls-insecure       encrypt without verifying the server (implies --tls)\n"
          "  --defs FILE          the definitions file (--defs '' for none)\n"
          "  --screen COLSxROWS   show through the terminal emulator; print its screen at the end\n"
+         "  --screen-sgr         with --screen: each printed row carries its colours as SGR\n"
          "  --help               this text\n"
          "  --version            the version\n";
 }
@@ -56,6 +57,8 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
       options.help = true;
     } else if (a == "--version") {
       options.version = true;
+    } else if (a == "--screen-sgr") {
+      options.screen_sgr = true;
     } else if (a == "--defs" || a == "--screen") {
       if (i + 1 == args.size()) {
         error = a + " needs a value";
@@ -74,6 +77,10 @@ std::optional<CliOptions> parse_cli_options(const std::vector<std::string>& args
     } else {
       positional.push_back(a);
     }
+  }
+  if (options.screen_sgr && options.screen_columns == 0) {
+    error = "--screen-sgr needs --screen COLSxROWS";
+    return std::nullopt;
   }
   if (positional.size() > 2) {
     error = "too many arguments";

@@ -1,5 +1,5 @@
 // The command line of zelbar-cli:
-//   zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS]
+//   zelbar-cli [--raw] [--tls] [--tls-insecure] [--defs FILE] [--screen COLSxROWS] [--screen-sgr]
 //              [HOST [PORT] | @SESSION]
 #pragma once
 
@@ -18,6 +18,7 @@ struct CliOptions {
   std::optional<std::string> defs;
   int screen_columns = 0;  // 0: no --screen
   int screen_rows = 0;
+  bool screen_sgr = false;  // the printed screen carries its attributes
   std::string host;
   int port = 23;
   std::string session;  // the name after "@"

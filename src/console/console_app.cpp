@@ -173,13 +173,8 @@ int ConsoleApp::run() {
   out_.flush();
   raw_terminal_.reset();  // what follows is written as to any terminal
   if (screen_terminal_) {
-    std::string text = screen_terminal_->screen_text();
-    if (encoder_) {
-      std::string encoded;
-      encoder_->encode(text, encoded);
-      text = std::move(encoded);
-    }
-    out_.append(text);
+    // The emulator's screen is printed in UTF-8 (with its colours as SGR when asked).
+    out_.append(screen_terminal_->screen_text(options_.screen_sgr));
   }
   out_.flush();
   return connection_.stream_broken() ? 1 : 0;

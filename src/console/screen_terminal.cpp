@@ -1,5 +1,7 @@
 #include "console/screen_terminal.h"
 
+#include "terminal/cell_text.h"
+
 
 namespace zelbar {
 
@@ -8,13 +10,10 @@ ScreenTerminal::ScreenTerminal(Client& client, int columns, int rows)
   terminal_.terminal_resize(rows, columns, client.config().ScrollbackLines);
 }
 
-std::string ScreenTerminal::screen_text() const {
+std::string ScreenTerminal::screen_text(bool with_sgr) const {
   std::string text;
   for (int y = 0; y < terminal_.rows(); ++y) {
-    std::string row;
-    for (int x = 0; x < terminal_.cols(); ++x) row.push_back(static_cast<char>(cell_char(terminal_.screen_cell(x, y))));
-    row.erase(row.find_last_not_of(' ') + 1);
-    text += row + "\n";
+    text += row_text(terminal_.row_cells(terminal_.screen_top() + y), terminal_.cols(), with_sgr) + "\n";
   }
   return text;
 }

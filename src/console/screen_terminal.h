@@ -31,8 +31,10 @@ class ScreenTerminal : public ScreenSink, public ClientTerminalLink, public Inpu
   void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
   void paste_clipboard() override { terminal_.paste_clipboard(); }
 
-  // The live screen, each row without its trailing blanks and ended by "\n".
-  std::string screen_text() const;
+  // The live screen in UTF-8, each row without its trailing blanks and
+  // ended by "\n"; with_sgr: each row starts with SGR 0 and carries an SGR
+  // sequence at each change of attributes.
+  std::string screen_text(bool with_sgr) const;
 
  private:
   Terminal terminal_;

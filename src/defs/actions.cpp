@@ -28,21 +28,51 @@ ActionList::Position ActionList::by_pattern(std::string_view pattern) {
   return list_.find([&](const ActionNode& n) { return n.pattern == pattern; });
 }
 
-ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) { return list_.insert(std::move(node), nice); }
+bool ActionList::has_plain_labels() {
+  if (!plain_labels_known_) {
+    plain_labels_ = 0;
+    for (ActionNode* n = list_.first(); n; n = n->next.get())
+      if (!n->label.empty() && n->label[0] == '~') ++plain_labels_;
+    plain_labels_known_ = true;
+  }
+  return plain_labels_ > 0;
+}
 
-void ActionList::remove(Position position) { list_.remove(position); }
+ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) {
+  plain_labels_known_ = false;
+  return list_.insert(std::move(node), nice);
+}
 
-void ActionList::clear() { list_.clear(); }
+void ActionList::remove(Position position) {
+  plain_labels_known_ = false;
+  list_.remove(position);
+}
 
-ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets) {
+void ActionList::clear() {
+  list_.clear();
+  plain_labels_known_ = false;
+}
+
+ActionNode* ActionList::first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets,
+                                    PlainLine* plain, bool* matched_plain) {
   ActionNode* found = nullptr;
-  list_.for_each_candidate(text, length, [&](ActionNode* node) {
+  auto try_node = [&](ActionNode* node) {
     if (!node->active) return false;
-    bool matched = node->kind == kActionRegex ? node->compiled.matches(text, length, offsets)
-                                               : node->plain.matches(host, text, length, offsets);
+    const bool use_plain = plain != nullptr && plain->applies_to(node->label);
+    const char* t = use_plain ? plain->text().data() : text;
+    const auto n = use_plain ? static_cast<std::int32_t>(plain->text().size()) : length;
+    bool matched = node->kind == kActionRegex ? node->compiled.matches(t, n, offsets)
+                                               : node->plain.matches(host, t, n, offsets);
     if (matched) found = node;
+    if (matched && matched_plain) *matched_plain = use_plain;
     return matched;
-  });
+  };
+  // A literal split by an escape sequence is found in the plain text only.
+  if (plain != nullptr)
+    list_.for_each_candidate(text, length, try_node, plain->text().data(),
+                             static_cast<std::int32_t>(plain->text().size()));
+  else
+    list_.for_each_candidate(text, length, try_node);
   return found;
 }
 

@@ -12,6 +12,7 @@
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
 #include "defs/patterns_index.h"
+#include "defs/plain_line.h"
 
 namespace zelbar {
 
@@ -56,13 +57,20 @@ class ActionList {
   void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
   ActionNode* first() const { return list_.first(); }
   int size() const { return list_.size(); }
+  // Whether a label starts with "~": that definition matches the plain line.
+  bool has_plain_labels();
   bool empty() const { return list_.empty(); }
 
   // The first active definition that matches the text, with its captures.
-  ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets);
+  // With plain, the definitions it applies to match its text instead;
+  // matched_plain tells which text the captures point into.
+  ActionNode* first_match(DefsHost& host, const char* text, std::int32_t length, MatchOffsets& offsets,
+                          PlainLine* plain = nullptr, bool* matched_plain = nullptr);
 
  private:
   IndexedList<ActionNode, ActionKeyOf> list_;
+  int plain_labels_ = 0;
+  bool plain_labels_known_ = false;
 };
 
 // The two lists and the counter of anonymous labels.

@@ -107,8 +107,11 @@ class IndexedList {
 
   // Calls visit(node) for each node that may match the text, in list order,
   // until it returns true; returns whether one did.
+  // A second text (the line without its escape sequences) adds the
+  // candidates its literals find.
   template <typename Visit>
-  bool for_each_candidate(const char* text, std::int32_t length, Visit visit) {
+  bool for_each_candidate(const char* text, std::int32_t length, Visit visit, const char* also = nullptr,
+                          std::int32_t also_length = 0) {
     if (stale_) rebuild();
     if (size_ < index_from_) {
       for (Node* node : nodes_)
@@ -116,6 +119,10 @@ class IndexedList {
       return false;
     }
     literals_.candidates(text, length, bits_);
+    if (also != nullptr) {
+      literals_.candidates(also, also_length, also_bits_);
+      for (std::size_t i = 0; i < bits_.size() && i < also_bits_.size(); ++i) bits_[i] |= also_bits_[i];
+    }
     return LiteralIndex::for_each_candidate(bits_, [&](int i) { return visit(nodes_[static_cast<std::size_t>(i)]); });
   }
 
@@ -136,7 +143,7 @@ class IndexedList {
   std::vector<Node*> nodes_;  // the list in order, numbered as the index numbers them
   LiteralIndex literals_;
   bool stale_ = true;
-  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint64_t> bits_, also_bits_;
 };
 
 }  // namespace zelbar

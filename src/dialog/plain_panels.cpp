@@ -81,7 +81,7 @@ TranslationPanel::TranslationPanel(const PanelContext& context, const PanelInfo&
   QVBoxLayout& received = add_group(column(), "Enable character set translation on received data");
   bind_radio(add_radio_column(received, "Character set translation:",
                               {"&None", "&KOI8 / Win-1251", "&ISO-8859-2 / Win-1250",
-                               "&ISO-8859-2 / CP852"}),
+                               "&ISO-8859-2 / CP852", "&UTF-8"}),
              translation_choice, apply_translation_choice);
 
   QVBoxLayout& input = add_group(column(), "Enable character set translation on input data");

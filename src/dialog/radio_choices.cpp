@@ -10,7 +10,7 @@ constexpr int kFunctionKeyModes = 4;
 constexpr int kPoorMansLineDrawing = 3;
 
 enum KeypadButton { kKeypadNormal, kKeypadApplication, kKeypadNetHack };
-enum TranslationButton { kNoTranslation, kKoiWin, kIso88592Win1250, kIso88592Cp852 };
+enum TranslationButton { kNoTranslation, kKoiWin, kIso88592Win1250, kIso88592Cp852, kUtf8 };
 
 }  // namespace
 
@@ -39,6 +39,7 @@ void apply_keypad_choice(int button, SessionConfig& config) {
 }
 
 int translation_choice(const SessionConfig& config) {
+  if (session_uses_utf8(config)) return kUtf8;
   if (config.Xlat88592 != 0) return kIso88592Win1250;
   if (config.Xlat88592CP852 != 0) return kIso88592Cp852;
   if (config.KoiWinXlat != 0) return kKoiWin;
@@ -49,6 +50,7 @@ void apply_translation_choice(int button, SessionConfig& config) {
   config.KoiWinXlat = button == kKoiWin ? 1 : 0;
   config.Xlat88592 = button == kIso88592Win1250 ? 1 : 0;
   config.Xlat88592CP852 = button == kIso88592Cp852 ? 1 : 0;
+  config.CharacterSet = button == kUtf8 ? "UTF-8" : "Latin-1";
 }
 
 int line_drawing_choice(const SessionConfig& config) {

@@ -22,9 +22,10 @@ int function_keys_choice(const SessionConfig& config);
 int keypad_choice(const SessionConfig& config);
 void apply_keypad_choice(int button, SessionConfig& config);
 
-// "&None", "&KOI8 / Win-1251", "&ISO-8859-2 / Win-1250", "&ISO-8859-2 / CP852":
-// at most one translation is on; of several, 88592Xlat, then 88592-CP852,
-// then KoiWinXlat is shown.
+// "&None", "&KOI8 / Win-1251", "&ISO-8859-2 / Win-1250", "&ISO-8859-2 / CP852",
+// "&UTF-8": at most one translation is on; of several, 88592Xlat, then
+// 88592-CP852, then KoiWinXlat is shown. UTF-8 is the CharacterSet, which
+// the 8-bit choices set back to "Latin-1"; it is shown before any of them.
 int translation_choice(const SessionConfig& config);
 void apply_translation_choice(int button, SessionConfig& config);
 

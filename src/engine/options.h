@@ -1,4 +1,4 @@
-// The engine's fourteen on/off options.
+// The engine's fifteen on/off options.
 #pragma once
 
 #include <array>
@@ -24,6 +24,7 @@ enum OptionIndex : int {
   kOptionReprint,
   kOptionSendsize,
   kOptionAutoclear,
+  kOptionStripmatch,
   kOptionCount,
 };
 
@@ -48,6 +49,8 @@ inline constexpr std::array<OptionFlag, kOptionCount> kOptionTable = {{
     {"reprint", false},
     {"sendsize", false},
     {"autoclear", true},
+    // Actions and prompts match the line without its escape sequences.
+    {"stripmatch", false},
 }};
 
 class Options {

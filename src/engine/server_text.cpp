@@ -1,6 +1,7 @@
 #include "engine/server_text.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "defs/actions.h"
@@ -117,8 +118,19 @@ std::int32_t try_prompt(Engine& engine, char* line, std::int32_t length) {
 
 bool run_first_action(Engine& engine, ActionList& list, bool prompts, const char* text, std::int32_t length) {
   MatchOffsets offsets;
-  ActionNode* node = list.first_match(engine, text, length, offsets);
+  const bool strip_all = engine.options().on(kOptionStripmatch);
+  std::optional<PlainLine> plain;
+  if (strip_all || list.has_plain_labels()) plain.emplace(text, length, strip_all);
+  bool matched_plain = false;
+  ActionNode* node = list.first_match(engine, text, length, offsets, plain ? &*plain : nullptr, &matched_plain);
   if (!node) return false;
+  // The captures hold the text that matched; the prompt stays the line.
+  const char* const line = text;
+  const std::int32_t line_length = length;
+  if (matched_plain) {
+    text = plain->text().data();
+    length = static_cast<std::int32_t>(plain->text().size());
+  }
   push_param_frame(engine);
   if (engine.error() != kErrorNone) return false;
   engine.set_error(kErrorNone);
@@ -131,7 +143,7 @@ bool run_first_action(Engine& engine, ActionList& list, bool prompts, const char
     engine.set_error(error);
     return false;
   }
-  if (prompts) prompt_variable(engine).assign(text, length);
+  if (prompts) prompt_variable(engine).assign(line, line_length);
   // The body may redefine or delete its own action: run a copy.
   std::string body = node->command;
   run_instruction(engine, body.data(), false, true, true);

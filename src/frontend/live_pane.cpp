@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/changed_runs.h"
+
 namespace zelbar {
 
 void LivePane::refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter,
@@ -42,28 +44,11 @@ void LivePane::wanted_row(const Terminal& terminal, int screen_row, Cell cursor,
 void LivePane::paint_row(DrawContext& context, TerminalPainter& painter, int r, const Cell* wanted, int cols) {
   Cell* shown = &shown_[static_cast<std::size_t>(r) * (cols + 1)];
   const int line_size = cell_line_size(wanted[cols]);
-  unsigned char text[kMaxDrawRun];
-  int run_start = 0, run_length = 0;
-  Cell run_attr = 0;
-  auto draw = [&] {
-    if (run_length > 0) painter.draw_text(&context, run_start, r, text, run_length, run_attr, line_size);
-    run_length = 0;
-  };
-  for (int x = 0; x < cols; ++x) {
-    const Cell cell = wanted[x];
-    if (cell == shown[x] && shown[cols] == wanted[cols]) {
-      draw();
-      continue;
-    }
-    const Cell attr = cell & ~CELL_CHAR;
-    if (run_length > 0 && (attr != run_attr || run_length == kMaxDrawRun)) draw();
-    if (run_length == 0) {
-      run_start = x;
-      run_attr = attr;
-    }
-    text[run_length++] = cell_char(cell);
-  }
-  draw();
+  // A changed line size redraws the whole row.
+  if (shown[cols] != wanted[cols]) std::fill(shown, shown + cols, ATTR_INVALID);
+  for_each_changed_run(wanted, shown, cols, [&](int column, const char32_t* text, int count, Cell attr) {
+    painter.draw_text(&context, column, r, text, count, attr, line_size);
+  });
   std::copy(wanted, wanted + cols + 1, shown);
 }
 

@@ -329,7 +329,9 @@ void MainWindow::write_clipboard(std::string_view text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     plain += text[i];
   }
-  QString qtext = display_text_of(plain);
+  // A UTF-8 session's cells are copied as UTF-8.
+  const bool utf8 = session_uses_utf8(session_->config());
+  QString qtext = utf8 ? QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())) : display_text_of(plain);
   clipboard_owned_ = true;
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(qtext, QClipboard::Clipboard);
@@ -340,7 +342,11 @@ void MainWindow::write_clipboard(std::string_view text) {
 std::optional<std::string> MainWindow::read_clipboard() {
   QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
   if (text.isNull()) return std::nullopt;
-  std::string bytes = bytes_of_display_text(text), result;
+  // Pasted text goes out in the session's encoding.
+  const QByteArray utf8 = text.toUtf8();
+  std::string bytes = session_uses_utf8(session_->config()) ? std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))
+                                                            : bytes_of_display_text(text);
+  std::string result;
   result.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) result += '\r';

@@ -78,9 +78,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   // --- Window operations ----------------------------------------------------------------------
   DrawContext* begin_draw() { return painter_.begin_draw(); }
   void end_draw(DrawContext* context);
-  void draw_text(DrawContext* context, int column, int row, const unsigned char* bytes, int count,
-                 std::uint32_t attributes, int line_size) {
-    painter_.draw_text(context, column, row, bytes, count, attributes, line_size);
+  void draw_text(DrawContext* context, int column, int row, const char32_t* text, int count,
+                 CellBits attributes, int line_size) {
+    painter_.draw_text(context, column, row, text, count, attributes, line_size);
   }
   void place_caret(int column, int row);
   void set_scrollbar(int total, int start, int page);

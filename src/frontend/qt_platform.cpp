@@ -61,9 +61,9 @@ void QtPlatform::window_end_draw(DrawContext* context) {
   if (window_) window_->end_draw(context);
 }
 
-void QtPlatform::window_draw_text(DrawContext* context, int column, int row, const unsigned char* bytes,
-                                  int count, std::uint32_t attributes, int line_size) {
-  if (window_) window_->draw_text(context, column, row, bytes, count, attributes, line_size);
+void QtPlatform::window_draw_text(DrawContext* context, int column, int row, const char32_t* text,
+                                  int count, CellBits attributes, int line_size) {
+  if (window_) window_->draw_text(context, column, row, text, count, attributes, line_size);
 }
 
 void QtPlatform::window_place_caret(int column, int row) {

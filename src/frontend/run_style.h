@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "settings/session_config.h"
 #include "terminal/cell.h"
 
 namespace zelbar {
@@ -34,6 +37,10 @@ struct RunStyle {
   int slot = 0;
   int foreground = 16;  // colour entries
   int background = 18;
+  // A 256-colour index past the basic 16, or true colour, instead of the entry.
+  std::optional<Rgb> foreground_rgb, background_rgb;
+  bool faint = false;  // the foreground halfway to the background
+  bool italic = false, strike = false, overline = false;
   bool overprint = false;
   bool underline_line = false;
   bool unfocused_box = false;
@@ -42,10 +49,15 @@ struct RunStyle {
 
 RunStyle plan_run(Cell attributes, int line_size, const FontState& fonts);
 
-// The characters the run shows, as UTF-16 for the chosen face: line-drawing
-// cells converted by the mode, Windows-1252 turned into code page 437 in
-// the OEM-only mode, and each byte read in the face's character set.
-std::u16string run_characters(const unsigned char* bytes, int count, Cell attributes,
-                              const FontState& fonts, const RunStyle& style);
+// The standard xterm colour of a 256-colour index 16-255: the 6×6×6 cube,
+// then 24 greys.
+Rgb xterm_colour(int index);
+
+// The characters the run shows, one string per cell (empty for the tail of
+// a wide character): line-drawing cells converted by the mode, Windows-1252
+// turned into code page 437 in the OEM-only mode, each byte read in the
+// face's character set, and code points past 0xFF as they are.
+std::vector<std::u16string> run_characters(const char32_t* text, int count, Cell attributes,
+                                           const FontState& fonts, const RunStyle& style);
 
 }  // namespace zelbar

@@ -163,19 +163,31 @@ QRect TerminalPainter::end_draw(DrawContext* context) {
   return changed;
 }
 
-void TerminalPainter::draw_text(DrawContext* context, int column, int row, const unsigned char* bytes,
-                                int count, std::uint32_t attributes, int line_size) {
+QColor TerminalPainter::run_colour(int entry, const std::optional<Rgb>& rgb) const {
+  return rgb ? to_qcolor(*rgb) : colour(entry);
+}
+
+void TerminalPainter::draw_text(DrawContext* context, int column, int row, const char32_t* cells,
+                                int count, CellBits attributes, int line_size) {
   if (!context || count <= 0) return;
   RunStyle style = plan_run(attributes, line_size, state_);
-  std::u16string text = run_characters(bytes, count, attributes, state_, style);
+  std::vector<std::u16string> text = run_characters(cells, count, attributes, state_, style);
+  const QColor background = run_colour(style.background, style.background_rgb);
+  QColor foreground = run_colour(style.foreground, style.foreground_rgb);
+  if (style.faint) {
+    foreground = QColor((foreground.red() + background.red()) / 2, (foreground.green() + background.green()) / 2,
+                        (foreground.blue() + background.blue()) / 2);
+  }
   int w = cell_width_ * style.width_factor;
   int x = column * w, y = row * cell_height_;
   QRect run(x, y, count * w, cell_height_);
   QPainter& painter = context->painter;
   painter.setClipRect(run);
-  painter.fillRect(run, colour(style.background));
-  painter.setFont(fonts_[style.slot]);
-  painter.setPen(colour(style.foreground));
+  painter.fillRect(run, background);
+  QFont font = fonts_[style.slot];
+  if (style.italic) font.setItalic(true);
+  painter.setFont(font);
+  painter.setPen(foreground);
   // Spaces need drawing only for the underline the face puts under them.
   bool skip_spaces = (style.slot & kSlotUnderline) == 0;
   // Wide rows draw the glyphs twice as wide; double-height rows twice as
@@ -191,8 +203,11 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   }
   auto draw_characters = [&](int shift) {
     for (int i = 0; i < count; ++i) {
-      if (skip_spaces && text[i] == u' ') continue;
-      painter.drawText(QPoint(i * cell_width_ + shift, ascent_), QString(QChar(text[i])));
+      const std::u16string& character = text[static_cast<std::size_t>(i)];
+      if (character.empty() || (skip_spaces && character == u" ")) continue;
+      // Qt falls back to another face for a glyph this one lacks.
+      painter.drawText(QPoint(i * cell_width_ + shift, ascent_),
+                       QString::fromUtf16(character.data(), static_cast<qsizetype>(character.size())));
     }
   };
   draw_characters(0);
@@ -201,6 +216,7 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   if (style.underline_line && line_size != LINE_DOUBLE_TOP) {
     painter.drawLine(x, y + underline_offset_, x + count * w - 1, y + underline_offset_);
   }
+  draw_lines(painter, style, run, line_size);
   if (style.unfocused_box) {
     painter.setPen(colour(2 * kCursorColour));
     painter.setBrush(Qt::NoBrush);
@@ -208,6 +224,15 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   }
   painter.setClipping(false);
   context->changed |= run;
+}
+
+// Strikethrough across the middle, overline along the top.
+void TerminalPainter::draw_lines(QPainter& painter, const RunStyle& style, QRect run, int line_size) {
+  if (style.strike && line_size != LINE_DOUBLE_BOTTOM) {
+    const int middle = run.top() + (line_size == LINE_DOUBLE_TOP ? cell_height_ - 1 : ascent_ * 2 / 3);
+    painter.drawLine(run.left(), middle, run.right(), middle);
+  }
+  if (style.overline && line_size != LINE_DOUBLE_BOTTOM) painter.drawLine(run.left(), run.top(), run.right(), run.top());
 }
 
 }  // namespace zelbar

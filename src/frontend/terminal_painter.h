@@ -49,10 +49,12 @@ class TerminalPainter {
   DrawContext* begin_draw();
   // The changed rectangle, in image pixels.
   QRect end_draw(DrawContext* context);
-  void draw_text(DrawContext* context, int column, int row, const unsigned char* bytes, int count,
-                 std::uint32_t attributes, int line_size);
+  void draw_text(DrawContext* context, int column, int row, const char32_t* text, int count,
+                 CellBits attributes, int line_size);
 
  private:
+  QColor run_colour(int entry, const std::optional<Rgb>& rgb) const;
+  void draw_lines(QPainter& painter, const RunStyle& style, QRect run, int line_size);
   QFont make_face(bool bold, bool underline, int width) const;
   QFont base_face() const;
   bool underline_draws_nothing(const QFont& underlined) const;

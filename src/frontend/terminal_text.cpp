@@ -11,6 +11,18 @@ std::string row_text(const Terminal& terminal, int row) {
   return text;
 }
 
+std::u32string row_characters(const Terminal& terminal, int row) {
+  const Cell* cells = terminal.row_cells(row);
+  std::u32string text;
+  for (int x = 0; x < terminal.cols(); ++x) {
+    if (cells[x] & ATTR_WIDE_TAIL) continue;
+    const char32_t code = cell_code(cells[x]);
+    text.push_back(code == 0 ? U' ' : code);
+  }
+  text.erase(text.find_last_not_of(U' ') + 1);
+  return text;
+}
+
 std::string selected_text(const Terminal& terminal) {
   if (terminal.selection_state() != SelectionState::SELECTED) return {};
   const int stride = terminal.cols() + 1;

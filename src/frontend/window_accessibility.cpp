@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "charset/windows1252.h"
 #include "frontend/display_text.h"
 #include "frontend/main_window.h"
 #include "frontend/terminal_text.h"
@@ -115,10 +116,14 @@ class TerminalText : public VirtualChild, public QAccessibleTextInterface {
     text_.clear();
     row_starts_.clear();
     for (int row = terminal.oldest_line(); row < terminal.screen_top() + terminal.rows(); ++row) {
-      std::string line = row_text(terminal, row);
-      line.erase(line.find_last_not_of(' ') + 1);
       row_starts_.push_back(static_cast<int>(text_.size()));
-      text_ += screen_text(line);
+      for (char32_t code : row_characters(terminal, row)) {
+        // The 8-bit bytes show through the display character set.
+        if (code < 0x100)
+          text_ += QChar(windows1252_to_unicode(static_cast<unsigned char>(code)));
+        else
+          text_ += QString::fromUcs4(&code, 1);
+      }
       text_ += QLatin1Char('\n');
     }
   }

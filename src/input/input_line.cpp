@@ -13,9 +13,36 @@ int InputLine::display_width(unsigned char byte) {
   return 1;
 }
 
-int InputLine::display_cells(std::string_view bytes) {
+bool InputLine::utf8() const { return session_uses_utf8(engine_.config()); }
+
+namespace {
+bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+}  // namespace
+
+int InputLine::byte_cells(unsigned char byte) const {
+  if (byte >= 0x80 && utf8()) return continuation_byte(byte) ? 0 : 1;
+  return display_width(byte);
+}
+
+int InputLine::character_before(int end) const {
+  int start = end - 1;
+  if (utf8()) {
+    while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
+  }
+  return end - start;
+}
+
+int InputLine::character_after(int start) const {
+  int end = start + 1;
+  if (utf8()) {
+    while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
+  }
+  return end - start;
+}
+
+int InputLine::display_cells(std::string_view bytes) const {
   int n = 0;
-  for (char c : bytes) n += display_width(static_cast<unsigned char>(c));
+  for (char c : bytes) n += byte_cells(static_cast<unsigned char>(c));
   return n;
 }
 
@@ -27,7 +54,10 @@ int InputLine::cells(int from, int to) const {
 void InputLine::echo_char(unsigned char byte) {
   char form[8];
   int n = 0;
-  if (byte < 0x20) {
+  if (byte >= 0x80 && utf8()) {
+    form[0] = static_cast<char>(byte);  // the terminal decodes the character
+    n = 1;
+  } else if (byte < 0x20) {
     n = std::snprintf(form, sizeof form, "^%c", byte + 0x40);
   } else if (byte == 0x7F) {
     n = std::snprintf(form, sizeof form, "^?");
@@ -50,7 +80,7 @@ void InputLine::echo_erase(int n) {
 }
 
 void InputLine::erase_from(int from) {
-  for (int i = length() - 1; i >= from; --i) echo_erase(display_width(static_cast<unsigned char>(text_[i])));
+  for (int i = length() - 1; i >= from; --i) echo_erase(byte_cells(static_cast<unsigned char>(text_[i])));
 }
 
 void InputLine::sync_screen() {

@@ -41,8 +41,15 @@ class InputLine {
 
   // --- Screen ---------------------------------------------------------------------
   static int display_width(unsigned char byte);
+  // In a UTF-8 session a character's bytes take one cell together (its
+  // first byte counts it, the others nothing); else display_width.
+  int byte_cells(unsigned char byte) const;
+  bool utf8() const;
+  // The byte length of the character that ends at position end (at least 1).
+  int character_before(int end) const;
+  int character_after(int start) const;
   // The screen cells of the bytes as echoed; of the line's bytes [from, to).
-  static int display_cells(std::string_view bytes);
+  int display_cells(std::string_view bytes) const;
   int cells(int from, int to) const;
   int cells_after_cursor() const { return cells(cursor(), length()); }
   // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.

@@ -151,18 +151,21 @@ void LocalDiscipline::ordinary_character(unsigned char byte) {
   }
 }
 
+// Whole characters at a time: one cell on the screen, one or more bytes.
 void LocalDiscipline::cursor_left() {
   int offset = line_.cursor_offset();
   if (-(offset - 1) > line_.length()) return;
-  line_.move_cursor(-InputLine::display_width(static_cast<unsigned char>(line_.text()[static_cast<std::size_t>(line_.cursor() - 1)])));
-  line_.set_cursor_offset(offset - 1);
+  const int size = line_.character_before(line_.cursor());
+  line_.move_cursor(-line_.cells(line_.cursor() - size, line_.cursor()));
+  line_.set_cursor_offset(offset - size);
 }
 
 void LocalDiscipline::cursor_right() {
   int offset = line_.cursor_offset();
   if (offset >= 0) return;
-  line_.move_cursor(InputLine::display_width(static_cast<unsigned char>(line_.text()[static_cast<std::size_t>(line_.cursor())])));
-  line_.set_cursor_offset(offset + 1);
+  const int size = line_.character_after(line_.cursor());
+  line_.move_cursor(line_.cells(line_.cursor(), line_.cursor() + size));
+  line_.set_cursor_offset(offset + size);
 }
 
 void LocalDiscipline::cursor_to_start() {
@@ -188,8 +191,9 @@ void LocalDiscipline::delete_at_cursor() {
   line_.insert_cells(-line_.cells_after_cursor());
   if (offset >= 0) return;
   auto cursor = static_cast<std::size_t>(line_.cursor());
-  line_.mutable_text().erase(cursor, 1);
-  line_.set_cursor_offset(offset + 1);
+  const int removed = line_.character_after(line_.cursor());
+  line_.mutable_text().erase(cursor, static_cast<std::size_t>(removed));
+  line_.set_cursor_offset(offset + removed);
   line_.echo_text(std::string_view(line_.text()).substr(cursor));
 }
 
@@ -205,17 +209,18 @@ void LocalDiscipline::backspace() {
   std::string& text = line_.mutable_text();
   if (length == 0) return;
   if (offset == 0) {
-    auto last = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    line_.echo_erase(InputLine::display_width(last));
+    const int size = line_.character_before(length);
+    line_.echo_erase(line_.byte_cells(static_cast<unsigned char>(text[static_cast<std::size_t>(length - size)])));
+    text.resize(static_cast<std::size_t>(length - size));
     return;
   }
   if (-offset >= length) return;
-  auto removed = static_cast<std::size_t>(line_.cursor()) - 1;
+  const int size = line_.character_before(line_.cursor());
+  auto removed = static_cast<std::size_t>(line_.cursor() - size);
   const int removed_cells = line_.cells(static_cast<int>(removed), length);
-  line_.move_cursor(-InputLine::display_width(static_cast<unsigned char>(text[removed])));
+  line_.move_cursor(-line_.cells(static_cast<int>(removed), line_.cursor()));
   line_.insert_cells(-removed_cells);
-  text.erase(removed, 1);
+  text.erase(removed, static_cast<std::size_t>(size));
   line_.echo_text(std::string_view(text).substr(removed));
 }
 
@@ -236,7 +241,7 @@ void LocalDiscipline::erase_word() {
   std::string& text = line_.mutable_text();
   while (!text.empty()) {
     auto removed = static_cast<unsigned char>(text.back());
-    line_.echo_erase(InputLine::display_width(removed));
+    line_.echo_erase(line_.byte_cells(removed));
     text.pop_back();
     if (!text.empty() && is_space_character(static_cast<unsigned char>(text.back())) && !is_space_character(removed))
       break;

@@ -56,6 +56,8 @@ class ConnectionSink {
   // The received stream could not be read (a corrupt compressed stream):
   // the layer has closed the connection, text says why.
   virtual void stream_failed(std::string_view text) = 0;
+  // Telnet CHARSET agreed on a set ("UTF-8" or "Latin-1") for this connection.
+  virtual void character_set_chosen(std::string_view name) = 0;
 
   // The server closed the connection; the back-end has no connection now.
   virtual void connection_closed() = 0;

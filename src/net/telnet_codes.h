@@ -25,6 +25,7 @@ inline constexpr unsigned char kOptTspeed = 32;
 inline constexpr unsigned char kOptOldEnviron = 36;
 inline constexpr unsigned char kOptNewEnviron = 39;
 inline constexpr unsigned char kOptCompress2 = 86;
+inline constexpr unsigned char kOptCharset = 42;
 
 // Subnegotiation verbs.
 inline constexpr unsigned char kIs = 0;

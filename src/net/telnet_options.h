@@ -36,7 +36,7 @@ inline constexpr int kCompress2Record = 8;
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 9> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 11> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -47,6 +47,9 @@ inline constexpr std::array<TelnetOption, 9> kTelnetOptions{{
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptSga, OptionState::Requested},
     // Compression is never asked for, only agreed to (see TelnetNegotiation::refuse).
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptCompress2, OptionState::Inactive},
+    // CHARSET is agreed to either way round, never offered first.
+    {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptCharset, OptionState::Inactive},
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptCharset, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "links/connection_backend.h"
+#include "net/telnet_charset.h"
 #include "net/telnet_codes.h"
 #include "net/telnet_subnegotiation.h"
 
@@ -230,6 +231,7 @@ void TelnetProtocol::finish_subnegotiation() {
                            " ignored");
     return;
   }
+  if (subneg_option_ == kOptCharset) return answer_charset();
   if (subneg_option_ == kOptCompress2) {
     // A start the client did not agree to, or one inside the compressed
     // stream itself, cannot be honoured.
@@ -241,6 +243,13 @@ void TelnetProtocol::finish_subnegotiation() {
   }
   std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
   if (!reply.empty()) output(reply);
+}
+
+// The set the server and the client agree on is the session's from now on.
+void TelnetProtocol::answer_charset() {
+  const CharsetAnswer answer = charset_answer(subneg_data_, config_);
+  if (!answer.reply.empty()) output(answer.reply);
+  if (!answer.chosen.empty()) sink_.character_set_chosen(answer.chosen);
 }
 
 // --- Remote-editing messages ---------------------------------------------------------

@@ -95,6 +95,7 @@ class TelnetProtocol : private NegotiationActions {
   std::size_t deliver_plain_run(const char* bytes, std::size_t count);
   void command_byte(unsigned char byte);
   void subnegotiation_byte(unsigned char byte);
+  void answer_charset();
   void finish_subnegotiation();
   void header_byte(unsigned char byte, bool first_of_chunk);
   void replay_held_bytes();

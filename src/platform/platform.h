@@ -14,6 +14,10 @@ namespace zelbar {
 // Opaque drawing context handed out by window_begin_draw.
 struct DrawContext;
 
+// A terminal cell's bits, laid out in terminal/cell.h: a code point, the
+// renditions and two colours of up to 24 bits each need more than 64 bits.
+__extension__ typedef unsigned __int128 CellBits;
+
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
@@ -38,9 +42,11 @@ class Platform {
   virtual DrawContext* window_begin_draw() = 0;
   virtual void window_end_draw(DrawContext* context) = 0;
   // Draws count characters that share one set of attribute bits at a cell.
+  // Each is a cell's character: below 0x100 a byte of the display
+  // character set, above it a Unicode code point.
   virtual void window_draw_text(DrawContext* context, int column, int row,
-                                const unsigned char* bytes, int count,
-                                std::uint32_t attributes, int line_size) = 0;
+                                const char32_t* text, int count,
+                                CellBits attributes, int line_size) = 0;
   virtual void window_place_caret(int column, int row) = 0;
   virtual void window_set_scrollbar(int total, int start, int page) = 0;
   // Asynchronous: the terminal is resized later if the window follows.

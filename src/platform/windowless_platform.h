@@ -13,7 +13,7 @@ class WindowlessPlatform : public Platform {
 
   DrawContext* window_begin_draw() override { return nullptr; }
   void window_end_draw(DrawContext*) override {}
-  void window_draw_text(DrawContext*, int, int, const unsigned char*, int, std::uint32_t, int) override {}
+  void window_draw_text(DrawContext*, int, int, const char32_t*, int, CellBits, int) override {}
   void window_place_caret(int, int) override {}
   void window_set_scrollbar(int, int, int) override {}
   void window_request_size(int, int, bool) override {}

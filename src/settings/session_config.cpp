@@ -1,5 +1,7 @@
 #include "settings/session_config.h"
 
+#include <cctype>
+
 #include "settings/settings_locations.h"
 
 namespace zelbar {
@@ -46,6 +48,14 @@ SessionConfig session_config_defaults(const SettingsLocations& locations) {
 
 SessionConfig default_session_config() {
   return session_config_defaults(settings_locations(process_environment()));
+}
+
+bool session_uses_utf8(const SessionConfig& config) {
+  std::string name;
+  for (char c : config.CharacterSet) {
+    if (c != '-') name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return name == "utf8";
 }
 
 }  // namespace zelbar

@@ -21,6 +21,7 @@ inline constexpr int kTerminalSpeedSize = 32;
 inline constexpr int kUserNameSize = 32;
 inline constexpr int kWinTitleSize = 256;
 inline constexpr int kFontSize = 64;
+inline constexpr int kCharacterSetSize = 32;
 inline constexpr int kWendlePathSize = 1024;  // WendlePager ... WendleTmp
 // A SHA-256 fingerprint as 32 hex pairs joined by ':', with its NUL.
 inline constexpr int kTLSFingerprintSize = 96;
@@ -125,6 +126,11 @@ struct SessionConfig {
   int KoiWinXlat = 0;
   int Xlat88592 = 0;       // stored as "88592Xlat"
   int Xlat88592CP852 = 0;  // stored as "88592-CP852"
+  // The session's character set: "Latin-1" (8-bit, where the translations
+  // above apply) or "UTF-8". A plain setting, so every front end can read it.
+  std::string CharacterSet = "Latin-1";
+  // Telnet CHARSET picks UTF-8 when the server offers it.
+  int PreferUTF8 = 1;
   int CapsLockCyr = 0;
   // Empty pager or editor means Zelbar's own viewer and editor window.
   std::string WendlePager;
@@ -143,6 +149,10 @@ struct SessionConfig {
   static std::array<Rgb, kColourCount> default_colours();
   static std::array<std::uint16_t, kWordnessCount> default_wordness();
 };
+
+// Whether the session's text is UTF-8 (CharacterSet "UTF-8", any case, the
+// hyphen optional); anything else is an 8-bit set.
+bool session_uses_utf8(const SessionConfig& config);
 
 // The directories this platform supplies as defaults.
 struct SettingsLocations {

@@ -106,6 +106,8 @@ constexpr FieldForm kFields[] = {
     number("KoiWinXlat", &C::KoiWinXlat),
     number("88592Xlat", &C::Xlat88592),
     number("88592-CP852", &C::Xlat88592CP852),
+    text("CharacterSet", &C::CharacterSet, kCharacterSetSize),
+    number("PreferUTF8", &C::PreferUTF8),
     number("CapsLockCyr", &C::CapsLockCyr),
     number("ScrollBar", &C::ScrollBar),
     number("ScrollOnKey", &C::ScrollOnKey),

@@ -82,6 +82,8 @@ void visit_fields(Config& c, Visitor& v) {
   v.number(c.KoiWinXlat);
   v.number(c.Xlat88592);
   v.number(c.Xlat88592CP852);
+  v.text(c.CharacterSet, kCharacterSetSize);
+  v.number(c.PreferUTF8);
   v.number(c.CapsLockCyr);
   v.text(c.WendlePager, kWendlePathSize);
   v.text(c.WendleEditor, kWendlePathSize);

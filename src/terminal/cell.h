@@ -1,14 +1,19 @@
-// One screen cell: the character byte and its attribute bits in 32 bits.
-// The bit positions are shared with the painter, which reads them directly.
+// One screen cell in 128 bits. The low 32 bits keep the classic layout (the
+// character byte, renditions, the 16 basic colours); the upper bits carry a
+// code point's high bits, the newer renditions and the 256-colour or true
+// colour fields that override the basic ones. The bit positions are shared
+// with the painter, which reads them directly.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace zelbar {
 
-using Cell = std::uint32_t;
+using Cell = CellBits;
 
-inline constexpr Cell CELL_CHAR = 0x000000FF;
+inline constexpr Cell CELL_CHAR_LOW = 0x000000FF;
 inline constexpr Cell ATTR_BOLD = 0x00000100;
 inline constexpr Cell ATTR_UNDERLINE = 0x00000200;
 inline constexpr Cell ATTR_REVERSE = 0x00000400;
@@ -18,7 +23,6 @@ inline constexpr Cell ATTR_FG_MASK = 0x0000F000;
 inline constexpr int ATTR_FG_SHIFT = 12;
 inline constexpr Cell ATTR_BG_MASK = 0x000F0000;
 inline constexpr int ATTR_BG_SHIFT = 16;
-inline constexpr Cell ATTR_COLOURS = ATTR_FG_MASK | ATTR_BG_MASK;
 inline constexpr int DEFAULT_FG = 8;
 inline constexpr int DEFAULT_BG = 9;
 // Printed while the UK set was active; carried, no visual effect.
@@ -34,6 +38,39 @@ inline constexpr Cell ATTR_INVALID = 0x20000000;
 inline constexpr Cell ATTR_CURSOR_UNFOCUSED = 0x40000000;
 inline constexpr Cell ATTR_CURSOR_FOCUSED = 0x80000000;
 
+// Bits 8-20 of a code point live at bits 32-44, so an 8-bit character is
+// still just the low byte.
+inline constexpr int CHAR_HIGH_SHIFT = 24;
+inline constexpr Cell CELL_CHAR_HIGH = Cell{0x1FFF} << 32;
+inline constexpr Cell ATTR_ITALIC = Cell{1} << 45;
+inline constexpr Cell ATTR_STRIKE = Cell{1} << 46;
+inline constexpr Cell ATTR_FAINT = Cell{1} << 47;
+inline constexpr Cell ATTR_OVERLINE = Cell{1} << 48;
+// The right half of a wide character: drawn by the cell to its left.
+inline constexpr Cell ATTR_WIDE_TAIL = Cell{1} << 49;
+// One combining mark from U+0300-U+036F over the character, as its offset
+// from U+02FF (0: none); other combining marks are not kept.
+inline constexpr int CELL_MARK_SHIFT = 51;
+inline constexpr Cell CELL_MARK = Cell{0x7F} << CELL_MARK_SHIFT;
+inline constexpr char32_t kFirstKeptMark = 0x0300, kLastKeptMark = 0x036F;
+// The whole character: code point and mark.
+inline constexpr Cell CELL_CHAR = CELL_CHAR_LOW | CELL_CHAR_HIGH | CELL_MARK;
+
+// The extended colour fields: zero means the basic 4-bit colour holds.
+inline constexpr int ATTR_FG_EXT_SHIFT = 64;
+inline constexpr int ATTR_BG_EXT_SHIFT = 96;
+inline constexpr Cell ATTR_FG_EXT = Cell{0xFFFFFFFF} << ATTR_FG_EXT_SHIFT;
+inline constexpr Cell ATTR_BG_EXT = Cell{0xFFFFFFFF} << ATTR_BG_EXT_SHIFT;
+// An extended colour: a kind in bits 24-25 and an index or 0xRRGGBB.
+inline constexpr std::uint32_t COLOUR_INDEXED = 0x01000000;
+inline constexpr std::uint32_t COLOUR_RGB = 0x02000000;
+inline constexpr std::uint32_t COLOUR_KIND = 0x03000000;
+inline constexpr std::uint32_t COLOUR_VALUE = 0x00FFFFFF;
+
+inline constexpr Cell ATTR_FOREGROUND = ATTR_FG_MASK | ATTR_FG_EXT;
+inline constexpr Cell ATTR_BACKGROUND = ATTR_BG_MASK | ATTR_BG_EXT;
+inline constexpr Cell ATTR_COLOURS = ATTR_FOREGROUND | ATTR_BACKGROUND;
+
 inline constexpr Cell ATTR_DEFAULT = 0x00098000;
 inline constexpr Cell CELL_BLANK = 0x00098020;
 
@@ -43,11 +80,35 @@ inline constexpr int LINE_DOUBLE_WIDTH = 1;
 inline constexpr int LINE_DOUBLE_TOP = 2;
 inline constexpr int LINE_DOUBLE_BOTTOM = 3;
 
-constexpr unsigned char cell_char(Cell cell) { return static_cast<unsigned char>(cell & CELL_CHAR); }
+constexpr unsigned char cell_char(Cell cell) { return static_cast<unsigned char>(cell & CELL_CHAR_LOW); }
+constexpr char32_t cell_code(Cell cell) {
+  return static_cast<char32_t>((cell & CELL_CHAR_LOW) | ((cell & CELL_CHAR_HIGH) >> CHAR_HIGH_SHIFT));
+}
+constexpr Cell code_bits(char32_t code) {
+  return (Cell{code} & CELL_CHAR_LOW) | ((Cell{code} << CHAR_HIGH_SHIFT) & CELL_CHAR_HIGH);
+}
+constexpr char32_t cell_mark(Cell cell) {
+  const auto offset = static_cast<char32_t>((cell & CELL_MARK) >> CELL_MARK_SHIFT);
+  return offset == 0 ? 0 : kFirstKeptMark - 1 + offset;
+}
+constexpr Cell mark_bits(char32_t mark) { return Cell{mark - (kFirstKeptMark - 1)} << CELL_MARK_SHIFT; }
+// What the painter is handed for a cell: the code point, and its mark's
+// offset in bits 24-30.
+inline constexpr int DRAWN_MARK_SHIFT = 24;
+constexpr char32_t cell_drawn(Cell cell) {
+  return cell_code(cell) | static_cast<char32_t>(((cell & CELL_MARK) >> CELL_MARK_SHIFT) << DRAWN_MARK_SHIFT);
+}
+
 constexpr int cell_line_size(Cell end_cell) {
   return static_cast<int>((end_cell & ATTR_LINE_SIZE) >> ATTR_LINE_SIZE_SHIFT);
 }
 constexpr int cell_foreground(Cell cell) { return static_cast<int>((cell & ATTR_FG_MASK) >> ATTR_FG_SHIFT); }
 constexpr int cell_background(Cell cell) { return static_cast<int>((cell & ATTR_BG_MASK) >> ATTR_BG_SHIFT); }
+constexpr std::uint32_t cell_foreground_ext(Cell cell) {
+  return static_cast<std::uint32_t>(cell >> ATTR_FG_EXT_SHIFT);
+}
+constexpr std::uint32_t cell_background_ext(Cell cell) {
+  return static_cast<std::uint32_t>(cell >> ATTR_BG_EXT_SHIFT);
+}
 
 }  // namespace zelbar

@@ -1,5 +1,5 @@
-// Filling and writing runs of cells sixteen at a time: the hot loops of
-// scrolling and printing, written so they vectorise at -O2.
+// Filling and writing runs of cells: the hot loops of scrolling and
+// printing, and the sixteen-byte ASCII test that finds printable stretches.
 #pragma once
 
 #include <cstddef>
@@ -12,19 +12,10 @@ namespace zelbar {
 
 namespace cell_vectors {
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
-typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef std::uint32_t Cells4 __attribute__((vector_size(16)));
-typedef std::uint32_t Cells8 __attribute__((vector_size(32)));
-typedef std::uint32_t Cells16 __attribute__((vector_size(64)));
 }  // namespace cell_vectors
 
 inline void fill_cells(Cell* cells, std::size_t count, Cell value) {
-  using cell_vectors::Cells4;
-  const Cells4 four = {value, value, value, value};
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) std::memcpy(cells + i, &four, sizeof four);
-  for (; i < count; ++i) cells[i] = value;
+  for (std::size_t i = 0; i < count; ++i) cells[i] = value;
 }
 
 // How many of the sixteen bytes, from the first, are plain ASCII graphics
@@ -41,38 +32,15 @@ inline int ascii_graphics_prefix16(const unsigned char* bytes) {
   return 16;
 }
 
-// Sixteen cells: each byte with the attribute bits.
+// Sixteen cells: each byte with the attribute bits. The attribute's low
+// half is the only one a byte changes, so the high half is stored as is.
 inline void store_cells16(Cell* cells, const unsigned char* bytes, Cell attr) {
-  using cell_vectors::Bytes16;
-  using cell_vectors::Cells16;
-  Bytes16 v;
-  std::memcpy(&v, bytes, sizeof v);
-  const Cells16 wide = __builtin_convertvector(v, Cells16) | attr;
-  std::memcpy(cells, &wide, sizeof wide);
+  for (int k = 0; k < 16; ++k) cells[k] = attr | bytes[k];
 }
 
-template <typename ByteVector, typename CellVector>
-inline void store_cells_n(Cell* cells, const unsigned char* bytes, Cell attr) {
-  ByteVector v;
-  std::memcpy(&v, bytes, sizeof v);
-  const CellVector wide = __builtin_convertvector(v, CellVector) | attr;
-  std::memcpy(cells, &wide, sizeof wide);
-}
-
-// Up to fifteen cells, in overlapping stores rather than a loop.
+// Up to fifteen cells.
 inline void store_cells_short(Cell* cells, const unsigned char* bytes, std::size_t count, Cell attr) {
-  using namespace cell_vectors;
-  if (count >= 8) {
-    store_cells_n<Bytes8, Cells8>(cells, bytes, attr);
-    store_cells_n<Bytes8, Cells8>(cells + count - 8, bytes + count - 8, attr);
-  } else if (count >= 4) {
-    store_cells_n<Bytes4, Cells4>(cells, bytes, attr);
-    store_cells_n<Bytes4, Cells4>(cells + count - 4, bytes + count - 4, attr);
-  } else if (count > 0) {
-    cells[0] = attr | bytes[0];
-    cells[count / 2] = attr | bytes[count / 2];
-    cells[count - 1] = attr | bytes[count - 1];
-  }
+  for (std::size_t k = 0; k < count; ++k) cells[k] = attr | bytes[k];
 }
 
 }  // namespace zelbar

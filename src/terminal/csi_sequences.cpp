@@ -18,11 +18,13 @@ constexpr char kStatusOk[] = "\x1b[0n";
 
 }  // namespace
 
-// Sequences with a marker the cases below do not name, or with more than
-// one marker, do nothing.
+// Sequences with a marker the cases below do not name, with more than one
+// marker, or with sub-parameters anywhere but in SGR, do nothing.
 void Terminal::csi(const CsiSequence& s) {
+  end_partial_character();
   if (s.malformed) return;
   const SequenceKey key = csi_key(s.leader, s.intermediate, s.final_byte);
+  if (s.sub_params != 0 && key != csi::SGR) return;
   if (key == csi::SGR) {
     select_graphic_rendition(s);  // by far the commonest
     return;
@@ -182,55 +184,6 @@ void Terminal::set_margins(const CsiSequence& s) {
 void Terminal::request_page_size(int columns, int rows) {
   platform_.window_request_size(columns, rows, false);
   clear_selection();
-}
-
-void Terminal::select_graphic_rendition(const CsiSequence& s) {
-  const bool rendition = feature(FEAT_RENDITION);
-  const bool console_or_8 = console_or_8bit();
-  Cell attr = current_attr_;
-  for (int i = 0; i < s.stored_params(); ++i) {
-    const unsigned p = s.params[i];
-    switch (p) {
-      case 0: attr = ATTR_DEFAULT; break;
-      case 1:
-        if (rendition) attr |= ATTR_BOLD;
-        break;
-      case 4:
-        if (rendition) attr |= ATTR_UNDERLINE;
-        break;
-      case 5:
-        if (rendition) attr |= ATTR_BLINK;
-        break;
-      case 7: attr |= ATTR_REVERSE; break;
-      case 21:
-        if (rendition && feature(FEAT_CONSOLE)) attr |= ATTR_UNDERLINE;
-        break;
-      case 22:
-        if (console_or_8) attr &= ~ATTR_BOLD;
-        break;
-      case 24:
-        if (console_or_8) attr &= ~ATTR_UNDERLINE;
-        break;
-      case 25:
-        if (console_or_8) attr &= ~ATTR_BLINK;
-        break;
-      case 27:
-        if (console_or_8) attr &= ~ATTR_REVERSE;
-        break;
-      case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
-        attr = (attr & ~ATTR_FG_MASK) | (static_cast<Cell>(p - 30) << ATTR_FG_SHIFT);
-        break;
-      case 39: attr = (attr & ~ATTR_FG_MASK) | (static_cast<Cell>(DEFAULT_FG) << ATTR_FG_SHIFT); break;
-      case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
-        attr = (attr & ~ATTR_BG_MASK) | (static_cast<Cell>(p - 40) << ATTR_BG_SHIFT);
-        break;
-      case 49: attr = (attr & ~ATTR_BG_MASK) | (static_cast<Cell>(DEFAULT_BG) << ATTR_BG_SHIFT); break;
-      default: break;
-    }
-  }
-  current_attr_ = attr;
-  // The erase colour keeps the blink bit too.
-  if (erase_with_background_) blank_cell_ = (current_attr_ & (ATTR_COLOURS | ATTR_BLINK)) | 0x20;
 }
 
 void Terminal::set_mode(unsigned number, bool on) {

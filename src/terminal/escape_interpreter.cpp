@@ -56,7 +56,14 @@ void Terminal::apply_events(const std::function<void(ParserSink&)>& produce) {
 void Terminal::begin_flush() {
   ++flush_depth_;
   text_wanted_known_ = false;
-  translate_ = &incoming_translation(config_);
+  const bool utf8 = session_uses_utf8(config_);
+  if (utf8 != utf8_) {
+    utf8_ = utf8;
+    parser_.set_utf8(utf8);
+    utf8_decoder_.reset();
+  }
+  // The code-page translations are for 8-bit sets only.
+  translate_ = utf8_ ? &kIdentityBytes : &incoming_translation(config_);
 }
 
 void Terminal::end_flush() {
@@ -80,6 +87,11 @@ void Terminal::set_vt52_mode(bool on) {
 // mode, no selection to watch and no log to feed. Anything else goes a
 // byte at a time.
 void Terminal::print(const unsigned char* bytes, std::size_t count) {
+  if (utf8_) return print_utf8(bytes, count);
+  print_8bit(bytes, count);
+}
+
+void Terminal::print_8bit(const unsigned char* bytes, std::size_t count) {
   if (screen_insert_mode_ || selection_state_ != SelectionState::NONE ||
       charset_designation_[active_charset_] != CHARSET_ASCII || screen_text_wanted()) {
     for (std::size_t i = 0; i < count; ++i) print_byte(bytes[i]);
@@ -95,6 +107,7 @@ void Terminal::print(const unsigned char* bytes, std::size_t count) {
     const int x = cursor_.x;
     // Cells that can be written before the last column.
     const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - x));
+    if (utf8_) split_wide_edges(screen_line(cursor_.y), x, static_cast<int>(room));
     write_cells(screen_line(cursor_.y) + x, bytes + i, room, attr, identity, translate);
     i += room;
     cursor_.x = x + static_cast<int>(room);
@@ -102,6 +115,7 @@ void Terminal::print(const unsigned char* bytes, std::size_t count) {
     // At the last column the cell is written and the cursor stays; without
     // auto wrap the rest of the run overwrites that cell.
     if (!auto_wrap_) i = count - 1;
+    if (utf8_) split_wide_edges(screen_line(cursor_.y), last, 1);
     screen_line(cursor_.y)[last] = attr | translate[bytes[i++]];
     wrap_pending_ = auto_wrap_;
   }
@@ -144,6 +158,7 @@ void Terminal::print_byte(unsigned char b) {
     if (b <= 0x7F && designation == CHARSET_UK) cell |= ATTR_UK;
     logged = true;
   }
+  if (utf8_) split_wide_edges(screen_line(cursor_.y), cursor_.x, 1);
   screen_line(cursor_.y)[cursor_.x] = cell;
   if (cursor_.x == cols() - 1) {
     wrap_pending_ = auto_wrap_;
@@ -157,6 +172,7 @@ void Terminal::print_byte(unsigned char b) {
 // --- Controls -------------------------------------------------------------------------------------------
 
 void Terminal::control(unsigned char byte) {
+  end_partial_character();
   switch (byte) {
     case ctl::ENQ: send_answer(kAnswerback, sizeof kAnswerback - 1); break;
     case ctl::BEL:
@@ -244,6 +260,7 @@ void Terminal::send_device_attributes() { send_answer(device_attributes_answer_)
 // --- ESC sequences ----------------------------------------------------------------------------------------
 
 void Terminal::esc(const EscSequence& sequence) {
+  end_partial_character();
   if (sequence.intermediate == esc::SCS_G0 || sequence.intermediate == esc::SCS_G1) {
     designate_charset(sequence.intermediate == esc::SCS_G0 ? 0 : 1, sequence.final_byte);
     return;
@@ -319,6 +336,7 @@ void Terminal::fill_alignment_pattern() {
 // --- VT52 mode ------------------------------------------------------------------------------------------------
 
 void Terminal::vt52(const Vt52Command& command) {
+  end_partial_character();
   output_since_update_ = true;
   const CellPos at = cursor_;
   switch (command.final_byte) {

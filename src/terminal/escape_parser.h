@@ -21,7 +21,9 @@ inline constexpr unsigned kMaxParamValue = 65535;
 struct CsiSequence {
   unsigned char leader = 0;        // a private marker 0x3C-0x3F ('?', '=', ...) or 0
   unsigned char intermediate = 0;  // 0x20-0x2F or 0
-  bool malformed = false;          // ':' or more than one marker: a form no case handles
+  bool malformed = false;          // more than one marker: a form no case handles
+  // Bit i: parameter i followed a ':' (a sub-parameter, as in 38:2:r:g:b).
+  std::uint32_t sub_params = 0;
   unsigned char final_byte = 0;
   int param_count = 1;             // counted beyond the kMaxParams stored
   std::array<unsigned, kMaxParams> params{};
@@ -80,6 +82,10 @@ class EscapeParser {
   // The syntax the state layer selected: which features, and VT52 mode.
   void set_conformance(ConformanceMask features);
   void set_vt52(bool on) { vt52_ = on; }
+  void set_utf8(bool on) {
+    utf8_ = on;
+    set_conformance(features_);
+  }
   std::size_t osc_text_size() const { return osc_text_.size(); }
 
  private:
@@ -105,6 +111,7 @@ class EscapeParser {
   State state_ = State::GROUND;
   ConformanceMask features_ = FEAT_ALL;
   bool vt52_ = false;
+  bool utf8_ = false, c1_controls_ = true;
   const std::array<bool, 256>* printable_;
   CsiSequence csi_;
   EscSequence esc_;

@@ -80,7 +80,9 @@ EscapeParser<Sink>::EscapeParser(Sink& sink) : sink_(sink) { set_conformance(FEA
 template <typename Sink>
 void EscapeParser<Sink>::set_conformance(ConformanceMask features) {
   features_ = features;
-  printable_ = feature(FEAT_8BIT) ? &parser_detail::kPrintableWith8BitControls : &parser_detail::kPrintableWithout8BitControls;
+  // UTF-8 text uses 0x80-0x9F as continuation bytes, so they are no controls then.
+  c1_controls_ = feature(FEAT_8BIT) && !utf8_;
+  printable_ = c1_controls_ ? &parser_detail::kPrintableWith8BitControls : &parser_detail::kPrintableWithout8BitControls;
 }
 
 template <typename Sink>
@@ -125,7 +127,7 @@ void EscapeParser<Sink>::feed(const unsigned char* bytes, std::size_t count) {
 
 template <typename Sink>
 void EscapeParser<Sink>::step(unsigned char b) {
-  if (parser_detail::is_control_byte(b) && state_ <= State::OSC_CLASS_NUMBER && (b < 0x80 || feature(FEAT_8BIT))) {
+  if (parser_detail::is_control_byte(b) && state_ <= State::OSC_CLASS_NUMBER && (b < 0x80 || c1_controls_)) {
     control_byte(b);
     return;
   }
@@ -248,6 +250,7 @@ void EscapeParser<Sink>::start_csi() {
   state_ = State::CSI_PARAMS;
   csi_.leader = csi_.intermediate = 0;
   csi_.malformed = false;
+  csi_.sub_params = 0;
   csi_.params[0] = 0;
   csi_.param_count = 1;
 }
@@ -255,7 +258,10 @@ void EscapeParser<Sink>::start_csi() {
 // Markers count wherever they stand among the parameters.
 template <typename Sink>
 void EscapeParser<Sink>::csi_marker_byte(unsigned char b) {
-  if (csi_.leader != 0 || csi_.intermediate != 0 || b == ':') {
+  if (b == ':') {
+    if (csi_.param_count < 32) csi_.sub_params |= std::uint32_t{1} << csi_.param_count;
+    parser_detail::csi_param_byte(csi_, ';');
+  } else if (csi_.leader != 0 || csi_.intermediate != 0) {
     csi_.malformed = true;
   } else if (b >= 0x3C) {
     csi_.leader = b;

@@ -6,6 +6,7 @@
 namespace zelbar {
 
 void Terminal::osc(const OscCommand& command) {
+  end_partial_character();
   switch (command.kind) {
     case OscCommand::Kind::RESET_PALETTE:
       platform_.window_reset_palette();

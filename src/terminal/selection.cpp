@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/cell_text.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -141,6 +142,14 @@ int Terminal::widen_end(int p, bool forwards) const {
 
 // Rows that do not wrap lose their trailing spaces and end in CR LF when the
 // range goes past their text; wrapped rows are copied whole without a break.
+// A UTF-8 session copies code points as UTF-8; an 8-bit one its bytes.
+void Terminal::append_cell_text(std::string& text, Cell cell) const {
+  if (!utf8_) return text.push_back(static_cast<char>(cell_char(cell)));
+  if (cell & ATTR_WIDE_TAIL) return;
+  append_utf8(text, cell_code(cell));
+  if (cell_mark(cell) != 0) append_utf8(text, cell_mark(cell));
+}
+
 void Terminal::copy_cells_to_clipboard(int from, int to) {
   to = std::min(to, total_rows() * stride());
   std::string text;
@@ -155,7 +164,7 @@ void Terminal::copy_cells_to_clipboard(int from, int to) {
       while (trimmed > p && cell_char(cells[trimmed - 1 - row_start]) == ' ') --trimmed;
       line_break = trimmed < to;
     }
-    for (int q = p; q < trimmed && q < to; ++q) text.push_back(static_cast<char>(cell_char(cells[q - row_start])));
+    for (int q = p; q < trimmed && q < to; ++q) append_cell_text(text, cells[q - row_start]);
     if (line_break) text += "\r\n";
     p = row_start + stride();
   }

@@ -18,9 +18,11 @@
 #include "terminal/cell_geometry.h"
 #include "terminal/char_translation.h"
 #include "links/terminal_host.h"
+#include "terminal/changed_runs.h"
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
 #include "terminal/screen_rows.h"
+#include "terminal/utf8_decoder.h"
 
 namespace zelbar {
 
@@ -35,8 +37,6 @@ enum class PointerButton { SELECT = 1, EXTEND = 2, PASTE = 3 };
 enum class PointerAction { CLICK = 1, DOUBLE_CLICK = 2, TRIPLE_CLICK = 3, DRAG = 4, RELEASE = 5 };
 
 inline constexpr std::size_t kDeviceAttributesSize = 1024;
-// Rows per refresh run are drawn in pieces of at most this many cells.
-inline constexpr int kMaxDrawRun = 1024;
 // Pasted text shorter than this goes out in one piece.
 inline constexpr std::size_t kPacedPasteSize = 256;
 inline constexpr std::int64_t kPasteHoldMs = 450;
@@ -138,6 +138,8 @@ class Terminal final : private ParserSink {
   bool alt_screen_active() const { return alt_screen_active_; }
   bool text_blinks() const { return text_blinks_; }
   bool erase_with_background() const { return erase_with_background_; }
+  // The session's text is decoded as UTF-8 (taken from the settings at each flush).
+  bool utf8_text() const { return utf8_; }
   bool output_since_update() const { return output_since_update_; }
   ConformanceMask conformance() const { return conformance_; }
   const std::string& device_attributes_answer() const { return device_attributes_answer_; }
@@ -203,6 +205,14 @@ class Terminal final : private ParserSink {
   void vt52(const Vt52Command& command) override;
 
   // Applying them.
+  void print_8bit(const unsigned char* bytes, std::size_t count);
+  void print_utf8(const unsigned char* bytes, std::size_t count);
+  void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
+  void write_narrow_codes(const char32_t* codes, std::size_t count);
+  void print_code(char32_t code);
+  void add_mark(char32_t mark);
+  void split_wide_edges(Cell* row, int x, int width);
+  void end_partial_character();
   void print_byte(unsigned char b);
   void take_pending_wrap();
   bool screen_text_wanted();
@@ -250,6 +260,7 @@ class Terminal final : private ParserSink {
   int widen_end(int p, bool forwards) const;
   bool row_wrapped(int row) const { return screen_.row_wrapped(row); }
   void copy_cells_to_clipboard(int from, int to);
+  void append_cell_text(std::string& text, Cell cell) const;
   void move_selection_with_rows(int first_row, int last_row, int n);
 
 
@@ -304,6 +315,10 @@ class Terminal final : private ParserSink {
   bool text_wanted_ = false, text_wanted_known_ = false;
   // The server-to-screen translation, chosen afresh for every flush.
   const ByteTable* translate_ = &kIdentityBytes;
+  bool utf8_ = false;
+  // Set by the first wide character; until then no cell can be half of one.
+  bool wide_cells_seen_ = false;
+  Utf8Decoder utf8_decoder_;
 
   // Selection.
   SelectionState selection_state_ = SelectionState::NONE;

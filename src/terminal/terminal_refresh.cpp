@@ -55,36 +55,19 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
   }
 }
 
-// Draws the maximal runs of changed cells sharing their attribute bits,
-// each at most kMaxDrawRun long, then takes the row as shown.
+namespace {
+
+}  // namespace
+
+// Draws the runs of changed cells, then takes the row as shown.
 void Terminal::paint_row(DrawContext* context, int r) {
   const std::size_t base = static_cast<std::size_t>(r) * stride();
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
   const int line_size = cell_line_size(wanted[cols()]);
-  unsigned char text[kMaxDrawRun];
-  int run_start = 0, run_length = 0;
-  Cell run_attr = 0;
-  auto draw = [&] {
-    if (run_length > 0)
-      platform_.window_draw_text(context, run_start, r, text, run_length, run_attr, line_size);
-    run_length = 0;
-  };
-  for (int x = 0; x < cols(); ++x) {
-    const Cell cell = wanted[x];
-    if (cell == shown[x]) {
-      draw();
-      continue;
-    }
-    const Cell attr = cell & ~CELL_CHAR;
-    if (run_length > 0 && (attr != run_attr || run_length == kMaxDrawRun)) draw();
-    if (run_length == 0) {
-      run_start = x;
-      run_attr = attr;
-    }
-    text[run_length++] = cell_char(cell);
-  }
-  draw();
+  for_each_changed_run(wanted, shown, cols(), [&](int column, const char32_t* text, int count, Cell attr) {
+    platform_.window_draw_text(context, column, r, text, count, attr, line_size);
+  });
   std::copy(wanted, wanted + stride(), shown);
 }
 

@@ -80,7 +80,7 @@ TEST(Cli, PrintsExactlyTheEngineBytes) {
   } cases[] = {
       {"#option\n",
        "#option -exit -history -words -compact -debug +echo +info +keyecho -speedwalk\r\n"
-       "#option +wrap -autoprint -reprint -sendsize +autoclear\r\n"},
+       "#option +wrap -autoprint -reprint -sendsize +autoclear -stripmatch\r\n"},
       {"#q\n", "#you have to write '#quit' - no less, to quit!\r\n"},
       {"#quit now\n", "#quit: spurious argument?\r\n"},
       {"#ALIAS\n", "#unknown wendle command `ALIAS'\r\n"},

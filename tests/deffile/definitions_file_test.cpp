@@ -133,7 +133,7 @@ TEST_F(DefinitionsFile, TheLinesComeInTheirFixedOrder) {
   EXPECT_NE(text.find("#put say hello there\n"), std::string::npos);
   EXPECT_NE(text.find("#add say hello there\n"), std::string::npos);
   EXPECT_NE(text.find("\n#option -exit +history +words -compact -debug +echo +info +keyecho -speedwalk\n"
-                      "#option +wrap -autoprint -reprint -sendsize +autoclear\n"),
+                      "#option +wrap -autoprint -reprint -sendsize +autoclear -stripmatch\n"),
             std::string::npos);
 }
 

@@ -204,6 +204,8 @@ TEST(RadioChoices, ButtonShownForStoredValues) {
        [](SessionConfig& c) { c.KoiWinXlat = c.Xlat88592 = c.Xlat88592CP852 = 1; }, translation_choice, 2},
       {"88592-CP852 before KOI8",
        [](SessionConfig& c) { c.KoiWinXlat = c.Xlat88592CP852 = 1; }, translation_choice, 3},
+      {"UTF-8 before any translation",
+       [](SessionConfig& c) { c.Xlat88592 = 1, c.CharacterSet = "utf8"; }, translation_choice, 4},
       {"line drawing 2", [](SessionConfig& c) { c.FontVTMode = 2; }, line_drawing_choice, 2},
       {"line drawing 7", [](SessionConfig& c) { c.FontVTMode = 7; }, line_drawing_choice, 3},
       {"line drawing -1", [](SessionConfig& c) { c.FontVTMode = -1; }, line_drawing_choice, 3},
@@ -233,8 +235,12 @@ TEST(RadioChoices, ClickSetsEveryFlagOfTheGroup) {
   config.KoiWinXlat = config.Xlat88592 = config.Xlat88592CP852 = 1;
   apply_translation_choice(3, config);
   EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852), std::tuple(0, 0, 1));
+  apply_translation_choice(4, config);
+  EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852, config.CharacterSet),
+            std::tuple(0, 0, 0, std::string("UTF-8")));
   apply_translation_choice(0, config);
-  EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852), std::tuple(0, 0, 0));
+  EXPECT_EQ(std::tuple(config.KoiWinXlat, config.Xlat88592, config.Xlat88592CP852, config.CharacterSet),
+            std::tuple(0, 0, 0, std::string("Latin-1")));
 }
 
 }  // namespace

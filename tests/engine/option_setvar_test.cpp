@@ -14,7 +14,7 @@ TEST_F(OptionCommand, ListsAllOptionsOnTwoLines) {
   type("#option");
   EXPECT_EQ(screen(),
             "#option -exit -history -words -compact -debug +echo +info +keyecho -speedwalk\r\n"
-            "#option +wrap -autoprint -reprint -sendsize +autoclear\r\n");
+            "#option +wrap -autoprint -reprint -sendsize +autoclear -stripmatch\r\n");
 }
 
 TEST_F(OptionCommand, SetsClearsTogglesAndReports) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "defs/aliases.h"
 #include "defs/engine_error.h"
@@ -102,6 +103,40 @@ TEST_F(ServerTextTest, AnActionSwallowsItsLineUnlessAutoprintIsOn) {
   receive("You see a rabbit.\n");
   EXPECT_EQ(screen(), "You see a rabbit.\r\n");
   EXPECT_EQ(sent(), "hop\n");
+}
+
+// Colour codes inside a line: plain matching sees the raw bytes, a "~"
+// label or #option +stripmatch the text the player sees.
+TEST_F(ServerTextTest, StripMatchSeesTheTextThePlayerSees) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> definitions;
+    const char* sent;
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 20; ++i) many.push_back("#action >d" + std::to_string(i) + " dragon" + std::to_string(i) + "=x");
+  auto with_many = [&](std::string definition) {
+    std::vector<std::string> all = many;
+    all.push_back(std::move(definition));
+    return all;
+  };
+  const Case cases[] = {
+      {"raw bytes by default", {"#action >a pedlar misses=hit"}, ""},
+      {"a ~ label matches the plain line", {"#action >~a pedlar misses=hit"}, "hit\n"},
+      {"the option for every definition", {"#option +stripmatch", "#action >a pedlar misses=hit"}, "hit\n"},
+      {"captures hold the plain text", {"#action >~a The $1 misses=kill $1"}, "kill pedlar\n"},
+      {"regular expressions too", {"#action %~a ^The ([a-z]+) misses=kill $1"}, "kill pedlar\n"},
+      {"through the literal index", with_many("#action >~a pedlar misses=hit"), "hit\n"},
+      {"the raw form still matches raw", {"#action >~a pedlar\x1b[0m misses=hit"}, ""},
+  };
+  for (const Case& c : cases) {
+    type("#reset");
+    type("#option -stripmatch");
+    for (const std::string& definition : c.definitions) type(definition);
+    receive("The \x1b[1;31mpedlar\x1b[0m misses you.\n");
+    EXPECT_EQ(sent(), c.sent) << c.name;
+    screen();
+  }
 }
 
 TEST_F(ServerTextTest, AnActionThatFailsLeavesItsLineShownAndTheNextLineRuns) {

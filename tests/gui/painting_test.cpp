@@ -23,6 +23,44 @@ TEST_F(Painting, ColoursOfNormalBoldReverseAndBlinkCells) {
   EXPECT_TRUE(cell_has(4, 0, kGrey));
 }
 
+TEST_F(Painting, BrightIndexedAndTrueColours) {
+  write("\x1b[91mH\x1b[0;38;5;196mH\x1b[0;48;5;21m \x1b[0;38;2;10;200;30mH\x1b[0;48:2::250:1:2m "
+        "\x1b[0;1;91mH\x1b[0;7;38;5;196m \x1b[0m\r\n");
+  EXPECT_TRUE(cell_has(0, 0, kBrightRed));             // SGR 91 is the configured bright red
+  EXPECT_TRUE(cell_has(1, 0, kPureRed));               // xterm index 196
+  EXPECT_EQ(cell_background(2, 0), QColor(0, 0, 255));  // xterm index 21
+  EXPECT_TRUE(cell_has(3, 0, QColor(10, 200, 30)));
+  EXPECT_EQ(cell_background(4, 0), QColor(250, 1, 2));
+  EXPECT_TRUE(cell_has(5, 0, kBrightRed));  // bold does not brighten further
+  EXPECT_EQ(cell_background(6, 0), kPureRed);  // reverse swaps extended colours too
+}
+
+TEST_F(Painting, FaintStrikeAndOverlineDrawTheirInkAndLines) {
+  write("\x1b[31;2mH\x1b[0;9m  \x1b[0;53m  \x1b[0m\r\n");
+  EXPECT_FALSE(cell_has(0, 0, kRed));
+  EXPECT_TRUE(cell_has(0, 0, QColor(93, 0, 0)));  // halfway to the black background
+  const int width = window().painter().cell_width();
+  EXPECT_GE(widest_run(1, 0, kGrey), width - 1);   // strikethrough across the spaces
+  EXPECT_GE(widest_run(3, 0, kGrey), width - 1);   // overline
+  EXPECT_EQ(widest_run(5, 0, kGrey), 0);
+}
+
+TEST_F(Painting, Utf8TextIsDrawnAsItsCodePoints) {
+  config.CharacterSet = "UTF-8";
+  window_.reset();
+  write("caf\xC3\xA9 \xE2\x9C\x93 \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2H\r\n");
+  for (int column : {3, 5, 7, 8, 9, 10, 11, 12}) EXPECT_TRUE(cell_has(column, 0, kGrey)) << column;
+  // The wide character takes both of its cells; the next character comes
+  // after them.
+  EXPECT_TRUE(cell_has(14, 0, kGrey) || cell_has(15, 0, kGrey));
+  EXPECT_TRUE(cell_has(16, 0, kGrey));
+  Terminal& terminal = window().session().terminal();
+  EXPECT_EQ(cell_code(terminal.screen_cell(3, 0)), U'\u00E9');
+  EXPECT_EQ(cell_code(terminal.screen_cell(7, 0)), U'\u043F');
+  EXPECT_EQ(cell_code(terminal.screen_cell(16, 0)), U'H');
+  EXPECT_TRUE(terminal.screen_cell(15, 0) & ATTR_WIDE_TAIL);
+}
+
 TEST_F(Painting, BoldWithoutBoldAsColourKeepsTheColourAndThickens) {
   config.BoldAsColour = 0;
   write("\x1b[31mH\x1b[1mH\r\n");

@@ -65,6 +65,31 @@ TEST_F(LocalDisciplineTest, EditingKeysKeepTheScreenAndTheLineTogether) {
   }
 }
 
+TEST_F(LocalDisciplineTest, AUtf8LineEditsWholeCharactersAndMovesByCells) {
+  client->config().CharacterSet = "UTF-8";
+  const std::string_view e_acute = "\xC3\xA9", pe = "\xD0\xBF", check = "\xE2\x9C\x93", kBs = "\x7f";
+  const EditCase cases[] = {
+      {"typed as is", {"a", e_acute, pe, check}, "a\xC3\xA9\xD0\xBF\xE2\x9C\x93", 8},
+      {"backspace takes the whole last character", {"a", check, kBs}, "a", 1},
+      {"left steps over a character", {"a", e_acute, kLeft, "X"}, "aX\xC3\xA9", 2},
+      {"right steps over a character", {e_acute, pe, kHome, kRight, "X"}, "\xC3\xA9X\xD0\xBF", 3},
+      {"delete under the cursor", {"a", pe, "b", kLeft, kLeft, kDelete}, "ab", 1},
+      {"backspace in the middle", {e_acute, pe, "b", kLeft, kBs}, "\xC3\xA9" "b", 2},
+  };
+  for (const EditCase& t : cases) {
+    key("\x15");
+    for (std::string_view k : t.keystrokes) key(k);
+    EXPECT_EQ(line().text(), t.text) << t.name;
+    EXPECT_EQ(line().cursor(), t.cursor) << t.name;
+  }
+  key("\x15");
+  terminal.written.clear();
+  key(pe);
+  key(kBs);
+  // The character is echoed as its bytes (no "<80>" form) and erased as one cell.
+  EXPECT_EQ(terminal.written, "\xD0\xBF\b \b");
+}
+
 TEST_F(LocalDisciplineTest, EraseWordAndEraseLine) {
   keys("look at  ");
   key("\x17");

@@ -45,6 +45,7 @@ class RecordingSink : public ConnectionSink {
     stream_failures.emplace_back(text);
     events.push_back("stream failed");
   }
+  void character_set_chosen(std::string_view name) override { events.push_back("charset " + std::string(name)); }
   void connection_closed() override {
     ++closes;
     events.push_back("closed");

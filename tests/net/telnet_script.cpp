@@ -24,14 +24,16 @@ const std::map<std::string, int>& byte_names() {
       {"BRK", 243}, {"DM", 242}, {"NOP", 241}, {"SE", 240}, {"EOR", 239}, {"ABORT", 238},
       {"SUSP", 237}, {"EOF", 236}, {"IS", 0}, {"SEND", 1}, {"ECHO", 1}, {"SGA", 3},
       {"TTYPE", 24}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
-      {"COMPRESS2", 86}, {"CR", 13}, {"LF", 10}, {"NUL", 0}};
+      {"COMPRESS2", 86}, {"CHARSET", 42}, {"REQUEST", 1}, {"ACCEPTED", 2}, {"REJECTED", 3}, {"TTABLE_IS", 4},
+      {"TTABLE_REJECTED", 5}, {"CR", 13}, {"LF", 10}, {"NUL", 0}};
   return names;
 }
 
 const std::map<std::string, int>& record_names() {
   static const std::map<std::string, int> names = {
       {"NAWS", 0}, {"TSPEED", 1}, {"TTYPE", 2}, {"OLD_ENVIRON", 3}, {"NEW_ENVIRON", 4},
-      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"COMPRESS2", 8}};
+      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"COMPRESS2", 8}, {"CHARSET-client", 9},
+      {"CHARSET-server", 10}};
   return names;
 }
 
@@ -179,9 +181,12 @@ class Player {
   void setting(const std::string& rest) {
     std::string value_text;
     std::string name = first_word(rest, &value_text);
-    if (name == "LdiscTerm" || name == "RFCEnviron" || name == "Compression") {
+    if (name == "LdiscTerm" || name == "RFCEnviron" || name == "Compression" || name == "PreferUTF8") {
       int value = std::stoi(value_text);
-      (name == "LdiscTerm" ? config_.LdiscTerm : name == "RFCEnviron" ? config_.RFCEnviron : config_.Compression) = value;
+      (name == "LdiscTerm"    ? config_.LdiscTerm
+       : name == "RFCEnviron" ? config_.RFCEnviron
+       : name == "Compression" ? config_.Compression
+                              : config_.PreferUTF8) = value;
       return;
     }
     std::string value;
@@ -252,6 +257,7 @@ class Player {
       return;
     }
     if (verb == "discipline") return expect_event("discipline " + line.rest);
+    if (verb == "charset") return expect_event("charset " + line.rest);
     if (verb == "edit") {
       std::string message_text;
       std::string kind = first_word(line.rest, &message_text);

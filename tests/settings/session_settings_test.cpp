@@ -142,7 +142,7 @@ TEST_F(SessionSettingsTest, ASaveWritesPresentAndEveryFieldInItsOrder) {
   for (int i = 0; i < 22; ++i) expected.push_back("Colour" + std::to_string(i));
   expected.push_back("MouseIsXterm");
   for (int n = 0; n < 256; n += 32) expected.push_back("Wordness" + std::to_string(n));
-  for (const char* name : {"KoiWinXlat", "88592Xlat", "88592-CP852", "CapsLockCyr", "ScrollBar",
+  for (const char* name : {"KoiWinXlat", "88592Xlat", "88592-CP852", "CharacterSet", "PreferUTF8", "CapsLockCyr", "ScrollBar",
                            "ScrollOnKey", "ScrollOnDisp", "LockSize", "BCE", "BlinkText",
                            "WendleDir", "WendlePager", "WendleEditor", "WendleConfig", "WendleTmp",
                            "WendleExit", "MenuBar", "ProgramTimeout"})

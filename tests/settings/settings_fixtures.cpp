@@ -143,6 +143,8 @@ SessionConfig every_field_changed() {
   c.KoiWinXlat = 1;
   c.Xlat88592 = 1;
   c.Xlat88592CP852 = 1;
+  c.CharacterSet = "UTF-8";
+  c.PreferUTF8 = 0;
   c.CapsLockCyr = 1;
   c.WendlePager = "/usr/bin/less";
   c.WendleEditor = "/usr/bin/vi";

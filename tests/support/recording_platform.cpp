@@ -13,9 +13,11 @@ DrawContext* RecordingPlatform::window_begin_draw() { return can_draw ? fake_con
 
 void RecordingPlatform::window_end_draw(DrawContext*) {}
 
-void RecordingPlatform::window_draw_text(DrawContext*, int column, int row, const unsigned char* bytes,
-                                         int count, std::uint32_t attributes, int line_size) {
-  drawn.push_back({column, row, std::string(reinterpret_cast<const char*>(bytes), count), attributes,
+void RecordingPlatform::window_draw_text(DrawContext*, int column, int row, const char32_t* text,
+                                         int count, CellBits attributes, int line_size) {
+  std::string low;
+  for (int i = 0; i < count; ++i) low.push_back(static_cast<char>(text[i] & 0xFF));
+  drawn.push_back({column, row, low, std::u32string(text, static_cast<std::size_t>(count)), attributes,
                    line_size});
 }
 

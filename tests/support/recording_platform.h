@@ -18,8 +18,9 @@ class RecordingPlatform : public Platform {
  public:
   struct DrawnRun {
     int column, row;
-    std::string text;
-    std::uint32_t attributes;
+    std::string text;  // each character's low byte
+    std::u32string code_points;
+    CellBits attributes;
     int line_size;
   };
   struct Box {
@@ -30,8 +31,8 @@ class RecordingPlatform : public Platform {
 
   DrawContext* window_begin_draw() override;
   void window_end_draw(DrawContext* context) override;
-  void window_draw_text(DrawContext* context, int column, int row, const unsigned char* bytes,
-                        int count, std::uint32_t attributes, int line_size) override;
+  void window_draw_text(DrawContext* context, int column, int row, const char32_t* text,
+                        int count, CellBits attributes, int line_size) override;
   void window_place_caret(int column, int row) override;
   void window_set_scrollbar(int total, int start, int page) override;
   void window_request_size(int columns, int rows, bool font_change) override;

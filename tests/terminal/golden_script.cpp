@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/quoted_string.h"
+#include "terminal/cell_text.h"
 #include "terminal_rig.h"
 
 namespace zelbar::testing {
@@ -67,6 +68,14 @@ std::string screen_row(const Terminal& terminal, int row) {
     const unsigned char c = cell_char(cells[x]);
     text.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   }
+  return text;
+}
+
+std::string cell_hex(Cell cell) {
+  char text[48];
+  const auto high = static_cast<unsigned long long>(cell >> 64), low = static_cast<unsigned long long>(cell);
+  if (high != 0) std::snprintf(text, sizeof text, "0x%llX%016llX", high, low);
+  else std::snprintf(text, sizeof text, "0x%llX", low);
   return text;
 }
 
@@ -148,6 +157,7 @@ class ForwardingSink : public ParserSink {
   void sync() {
     parser_->set_conformance(terminal_.conformance());
     parser_->set_vt52(terminal_.vt52_mode());
+    parser_->set_utf8(terminal_.utf8_text());
   }
   const Terminal& terminal_;
   EscapeParser<ParserSink>* parser_ = nullptr;
@@ -184,6 +194,10 @@ class ScriptRun {
     fail(out.str());
   }
 
+  void expect(const std::string& what, Cell expected, Cell actual) {
+    if (expected != actual) fail(what + ": expected " + cell_hex(expected) + ", got " + cell_hex(actual));
+  }
+
   void expect_bytes(const std::string& what, const std::string& expected, const std::string& actual) {
     if (expected != actual) fail(what + ": expected " + show(expected) + ", got " + show(actual));
   }
@@ -192,6 +206,7 @@ class ScriptRun {
     if (!plan_.standalone_parser) return rig_->terminal.terminal_flush(data, count);
     rig_->terminal.apply_events([&](ParserSink& state) {
       forward_->state = &state;
+      parser_->set_utf8(rig_->terminal.utf8_text());
       parser_->feed(data, count);
     });
   }
@@ -219,6 +234,7 @@ class ScriptRun {
     parser_ = std::make_unique<EscapeParser<ParserSink>>(*forward_);
     forward_->set_parser(*parser_);
     for (const auto& [name, value] : early_settings_) *setting(rig_->config, name) = value;
+    if (!early_character_set_.empty()) rig_->config.CharacterSet = early_character_set_;
     if (!early_settings_.empty()) rig_->terminal.reset_state();
   }
 
@@ -231,6 +247,12 @@ class ScriptRun {
       return false;
     };
     if (c == "terminal") return make_terminal(w);
+    if (c == "set" && !w.empty() && w[0] == "CharacterSet") {
+      if (!need(2)) return;
+      if (rig_) rig_->config.CharacterSet = w[1];
+      else early_character_set_ = w[1];
+      return;
+    }
     if (c == "set") {
       if (!need(2)) return;
       SessionConfig scratch;
@@ -259,6 +281,16 @@ class ScriptRun {
       const int row = static_cast<int>(number(w[0]));
       if (t.screen_top() + row < 0) return fail("line outside the row store");
       expect_bytes("line " + w[0], w[1], screen_row(t, row));
+    } else if (c == "text" || c == "sgrline") {
+      // The row as --screen and --screen-sgr print it.
+      if (!need(2)) return;
+      const int row = static_cast<int>(number(w[0]));
+      if (t.screen_top() + row < 0) return fail("line outside the row store");
+      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline"));
+    } else if (c == "sgr") {
+      if (!need(3)) return;
+      const Cell cell = t.screen_cell(static_cast<int>(number(w[0])), static_cast<int>(number(w[1])));
+      expect_bytes("sgr", w[2], sgr_sequence(cell));
     } else if (c == "cursor") {
       if (!need(2)) return;
       expect("cursor x", number(w[0]), long{t.cursor_x()});
@@ -352,6 +384,7 @@ class ScriptRun {
   std::unique_ptr<ForwardingSink> forward_;
   std::unique_ptr<EscapeParser<ParserSink>> parser_;
   std::vector<std::pair<std::string, int>> early_settings_;
+  std::string early_character_set_;
   std::vector<std::string> failures_;
   int line_ = 0;
   int push_index_ = 0;

@@ -46,7 +46,10 @@ void ParserRecorder::csi(const CsiSequence& s) {
   std::string text = "csi ";
   if (s.malformed) text += "malformed ";
   if (s.leader) text += byte_text(s.leader) + " ";
-  for (int i = 0; i < s.stored_params(); ++i) text += (i ? ";" : "") + std::to_string(s.params[i]);
+  for (int i = 0; i < s.stored_params(); ++i) {
+    const bool sub = ((s.sub_params >> i) & 1) != 0;
+    text += (i ? (sub ? ":" : ";") : "") + std::to_string(s.params[i]);
+  }
   if (s.param_count > s.stored_params()) text += "(+" + std::to_string(s.param_count - s.stored_params()) + ")";
   text += " ";
   if (s.intermediate) text += byte_text(s.intermediate) + " ";

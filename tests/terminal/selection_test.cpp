@@ -36,6 +36,13 @@ TEST_F(SelectionTest, WrappedRowsCopyWithoutABreakAndKeepTheirSpaces) {
   EXPECT_EQ(clipboard(), "abcdefg   hij");
 }
 
+TEST_F(SelectionTest, AUtf8SessionCopiesCodePointsAsUtf8) {
+  rig.config.CharacterSet = "UTF-8";
+  rig.push("caf\xC3\xA9 \xE6\xBC\xA2" "e\xCC\x81!");
+  drag(0, 0, 8, 0);
+  EXPECT_EQ(clipboard(), "caf\xC3\xA9 \xE6\xBC\xA2" "e\xCC\x81!");
+}
+
 TEST_F(SelectionTest, DoubleClickSelectsAWordByCharacterClass) {
   struct Case {
     const char* text;

@@ -1,0 +1,198 @@
+// Printing UTF-8 text: ASCII stretches take the 8-bit path, everything else
+// is decoded a byte at a time into code points that take one cell, two
+// (East Asian wide characters) or none (a combining mark over the last one).
+#include <algorithm>
+
+#include "terminal/cell_text.h"
+#include "terminal/code_width.h"
+#include "terminal/terminal.h"
+
+namespace zelbar {
+
+namespace {
+
+constexpr std::size_t kCodeBatch = 256;
+
+bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// A whole two- or three-byte sequence at bytes[i], decoded without the
+// decoder's state; 0 when it is anything else (the decoder takes it then).
+std::size_t whole_sequence(const unsigned char* bytes, std::size_t i, std::size_t count, char32_t& code) {
+  const unsigned char b = bytes[i];
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < count && continuation(bytes[i + 1])) {
+    code = (static_cast<char32_t>(b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE1 && b <= 0xEC && i + 2 < count && continuation(bytes[i + 1]) && continuation(bytes[i + 2])) {
+    code = (static_cast<char32_t>(b & 0x0F) << 12) | (static_cast<char32_t>(bytes[i + 1] & 0x3F) << 6) |
+           (bytes[i + 2] & 0x3F);
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The common case (as for 8-bit text: the ASCII set, no insert mode, no
+// selection, no log) gathers the characters one cell wide and writes them
+// a stretch at a time; the others go through print_code.
+void Terminal::print_utf8(const unsigned char* bytes, std::size_t count) {
+  if (screen_insert_mode_ || selection_state_ != SelectionState::NONE ||
+      charset_designation_[active_charset_] != CHARSET_ASCII || screen_text_wanted()) {
+    return print_utf8_slowly(bytes, count);
+  }
+  char32_t codes[kCodeBatch];
+  std::size_t n = 0;
+  auto write = [&] {
+    if (n != 0) write_narrow_codes(codes, n);
+    n = 0;
+  };
+  for (std::size_t i = 0; i < count;) {
+    char32_t code = bytes[i];
+    std::size_t whole = 0;
+    if (code < 0x80 && !utf8_decoder_.pending()) {
+      ++i;
+    } else if (!utf8_decoder_.pending() && (whole = whole_sequence(bytes, i, count, code)) != 0) {
+      i += whole;
+      if (code < 0xA0 || code_width(code) != 1) {
+        write();
+        print_code(code);
+        continue;
+      }
+    } else {
+      const Utf8Decoder::Step step = utf8_decoder_.feed(bytes[i]);
+      if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
+      if (step == Utf8Decoder::Step::MORE) continue;
+      code = step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter;
+      if (code < 0xA0 || code_width(code) != 1) {
+        write();
+        print_code(code);
+        continue;
+      }
+    }
+    codes[n++] = code;
+    if (n == kCodeBatch) write();
+  }
+  write();
+}
+
+// Code points that take one cell each, with the cursor and wrapping rules
+// of print_8bit.
+void Terminal::write_narrow_codes(const char32_t* codes, std::size_t count) {
+  const Cell attr = current_attr_;
+  const int last = cols() - 1;
+  std::size_t i = 0;
+  while (i < count) {
+    take_pending_wrap();
+    const int x = cursor_.x;
+    const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - x));
+    Cell* row = screen_line(cursor_.y);
+    split_wide_edges(row, x, static_cast<int>(room));
+    for (std::size_t k = 0; k < room; ++k) row[x + static_cast<int>(k)] = attr | code_bits(codes[i + k]);
+    i += room;
+    cursor_.x = x + static_cast<int>(room);
+    if (cursor_.x < last || i == count) continue;
+    if (!auto_wrap_) i = count - 1;
+    split_wide_edges(row, last, 1);
+    row[last] = attr | code_bits(codes[i++]);
+    wrap_pending_ = auto_wrap_;
+  }
+  output_since_update_ = true;
+}
+
+void Terminal::print_utf8_slowly(const unsigned char* bytes, std::size_t count) {
+  std::size_t i = 0;
+  while (i < count) {
+    if (!utf8_decoder_.pending() && bytes[i] < 0x80) {
+      std::size_t end = i;
+      while (end < count && bytes[end] < 0x80) ++end;
+      print_8bit(bytes + i, end - i);
+      i = end;
+      continue;
+    }
+    switch (utf8_decoder_.feed(bytes[i])) {
+      case Utf8Decoder::Step::MORE: ++i; break;
+      case Utf8Decoder::Step::CODE: print_code(utf8_decoder_.code()), ++i; break;
+      case Utf8Decoder::Step::INVALID: print_code(kReplacementCharacter), ++i; break;
+      case Utf8Decoder::Step::INVALID_AGAIN: print_code(kReplacementCharacter); break;
+    }
+  }
+}
+
+// Overwriting half of a wide character blanks its other half: the cells x
+// ... x + width - 1 are about to be written.
+void Terminal::split_wide_edges(Cell* row, int x, int width) {
+  if (!wide_cells_seen_) return;  // no wide character printed yet: nothing to split
+  auto blank = [](Cell& cell) { cell = (cell & ~(CELL_CHAR | ATTR_WIDE_TAIL)) | 0x20; };
+  if (x > 0 && (row[x] & ATTR_WIDE_TAIL)) blank(row[x - 1]);
+  if (x + width < cols() && (row[x + width] & ATTR_WIDE_TAIL)) blank(row[x + width]);
+}
+
+// A control or sequence cut a character short: it shows as U+FFFD.
+void Terminal::end_partial_character() {
+  if (!utf8_decoder_.pending()) return;
+  utf8_decoder_.reset();
+  print_code(kReplacementCharacter);
+}
+
+void Terminal::print_code(char32_t code) {
+  if (code >= 0x80 && code < 0xA0) code = kReplacementCharacter;  // C1 controls do not print
+  int width = code_width(code);
+  if (width == 0) return add_mark(code);
+  if (width == 2 && cols() < 2) width = 1;
+  take_pending_wrap();
+  if (width == 2 && cursor_.x == cols() - 1) {
+    // A wide character does not fit in the last column: it goes to the next
+    // row, or without auto wrap ends the row.
+    if (auto_wrap_) {
+      screen_line(cursor_.y)[cursor_.x] = current_attr_ | 0x20;
+      wrap_pending_ = true;
+      take_pending_wrap();
+    } else {
+      cursor_.x = cols() - 2;
+    }
+  }
+  if (screen_insert_mode_) terminal_insert_cells(width);
+  if (selection_exists()) clear_selection_if_touched(cursor_position(), cursor_position() + width);
+  Cell* row = screen_line(cursor_.y);
+  const int x = cursor_.x;
+  const int after = x + width;
+  split_wide_edges(row, x, width);
+  row[x] = current_attr_ | code_bits(code);
+  if (width == 2) {
+    row[x + 1] = current_attr_ | ATTR_WIDE_TAIL | 0x20;
+    wide_cells_seen_ = true;
+  }
+  if (after >= cols()) {
+    cursor_.x = cols() - 1;
+    wrap_pending_ = auto_wrap_;
+  } else {
+    cursor_.x = after;
+  }
+  output_since_update_ = true;
+  if (screen_text_wanted()) {
+    std::string text;
+    append_utf8(text, code);
+    host_.log_screen_text(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false);
+  }
+}
+
+// The mark goes over the character before the cursor (the cursor's own
+// when a wrap is pending); only one from U+0300-U+036F is kept per cell.
+void Terminal::add_mark(char32_t mark) {
+  int x = wrap_pending_ ? cursor_.x : cursor_.x - 1;
+  if (x < 0) return;
+  Cell* row = screen_line(cursor_.y);
+  if ((row[x] & ATTR_WIDE_TAIL) && x > 0) --x;
+  if (mark >= kFirstKeptMark && mark <= kLastKeptMark && (row[x] & CELL_MARK) == 0) {
+    row[x] |= mark_bits(mark);
+    output_since_update_ = true;
+  }
+  if (screen_text_wanted()) {
+    std::string text;
+    append_utf8(text, mark);
+    host_.log_screen_text(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false);
+  }
+}
+
+}  // namespace zelbar
