@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "links/connection_sink.h"
 #include "net/edit_header.h"
@@ -71,6 +72,8 @@ class TelnetProtocol : private NegotiationActions {
   // Reports the window size when the server agreed to hear it.
   void send_window_size() override;
   void special(int code);
+  // A GMCP message to the server; false (nothing sent) unless GMCP is agreed.
+  bool send_gmcp(std::string_view name, std::string_view body);
 
   TelnetReceiveState state() const { return state_; }
   // What the server has made the client hold: subnegotiation data and a
@@ -81,6 +84,9 @@ class TelnetProtocol : private NegotiationActions {
  private:
   void send_option(unsigned char command, unsigned char option) override;
   void echo_changed(bool on) override;
+  void gmcp_started() override;
+  void gmcp_subnegotiation_received();
+  std::size_t subnegotiation_bound() const;
 
   // Plain Telnet bytes; when compression starts among them, the rest is
   // queued for inflation.

@@ -92,6 +92,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.number(c.ConnectTimeout);
   v.number(c.UseTLS);
   v.text(c.TLSFingerprint, kTLSFingerprintSize);
+  v.text(c.GmcpModules, kGmcpModulesSize);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
