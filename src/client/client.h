@@ -64,6 +64,7 @@ class Client final : private EngineHooks, private EditHost {
   std::int32_t delay_buffer_size() override;
   void set_delay_buffer_size(std::int32_t size) override;
   std::string map_text() override;
+  std::string gmcp_value(std::string_view path, bool& number) override { return gmcp_.value(path, number); }
   void set_input_highlighting(std::string on, std::string off) override;
 
   // EditHost

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "defs/text_utils.h"
 
@@ -160,7 +161,8 @@ void GmcpSession::command_mssp(std::string_view /*argument*/) {
   for (const auto& [name, value] : mssp_) show("#mssp " + name + " " + value + "\r\n");
 }
 
-std::string GmcpSession::value(std::string_view path) const {
+std::string GmcpSession::value(std::string_view path, bool& number) const {
+  number = false;
   // The longest leading part of the path that names a kept message; the
   // rest are keys, one per dot.
   for (std::size_t end = path.size(); end != std::string_view::npos && end > 0;
@@ -181,7 +183,10 @@ std::string GmcpSession::value(std::string_view path) const {
         return std::string();
       keys = dot == std::string_view::npos ? std::string_view() : keys.substr(dot + 1);
     }
-    return value.is_discarded() ? std::string() : script_text(value);
+    if (value.is_discarded()) return std::string();
+    // Beyond 32 bits an integer is kept as text rather than wrapped.
+    number = value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX;
+    return script_text(value);
   }
   return std::string();
 }

@@ -35,8 +35,8 @@ class GmcpSession {
   void command_mssp(std::string_view argument);
 
   // A value by path, "Char.Vitals.hp": a text in the session's character
-  // set, a number as its digits; empty when the message or a key is absent.
-  std::string value(std::string_view path) const;
+  // set, an integer as its digits with number set; empty when the message or a key is absent.
+  std::string value(std::string_view path, bool& number) const;
 
   // Answers to an edit session the server opened through MUME.Client.
   void send_write(std::uint32_t id, std::string_view text);
