@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "defs/text_utils.h"
+#include "engine/gmcp_actions.h"
 
 namespace zelbar {
 
@@ -77,6 +78,7 @@ void GmcpSession::receive(std::string_view name, std::string_view body) {
   kept_[key] = Kept{std::string(name), std::string(body)};
   if (key.rfind("mume.client.", 0) == 0) mume_client(std::string_view(key).substr(12), body);
   track(key, body);
+  run_gmcp_actions(engine_, name, utf8_to_latin1(body));
 }
 
 void GmcpSession::track(std::string_view key, std::string_view body) {

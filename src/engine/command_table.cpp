@@ -38,6 +38,7 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"for", "([init];check;[loop]) command\twhile `check' is true exec `command'", command_for},
     // No command began with "g" before "gmcp": no abbreviation changes meaning.
     {"gmcp", "[Package.Message [json]]\tlist GMCP messages received/send one", kBoundAbove},
+    {"gmcpaction", "[[<|=|>][+|-]label] [Package.Message [=[command]]]\r\n\t\t\t\tdelete/list/define actions on GMCP messages", command_gmcpaction},
     {"hilite", "[attr]\t\t\thighlight your input line", command_hilite},
     // After "hilite", so that "#h" still runs "#hilite".
     {"help", "[command|topics|topic]\tshow help on commands and topics", command_help},
