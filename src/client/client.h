@@ -83,7 +83,7 @@ class Client final : private EngineHooks, private EditHost {
   UserInput input_{engine_};
   Logs logs_{engine_};
   EditSessions edit_sessions_{*this, platform_, config_};
-  GmcpSession gmcp_{engine_, edit_sessions_};
+  GmcpSession gmcp_{engine_, edit_sessions_, logs_};
 };
 
 }  // namespace zelbar

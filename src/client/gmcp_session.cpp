@@ -70,8 +70,8 @@ int number_at(const Json& object, const char* key, int old) {
 
 }  // namespace
 
-GmcpSession::GmcpSession(Engine& engine, EditSessions& edit_sessions)
-    : engine_(engine), edit_sessions_(edit_sessions) {}
+GmcpSession::GmcpSession(Engine& engine, EditSessions& edit_sessions, Logs& logs)
+    : engine_(engine), edit_sessions_(edit_sessions), logs_(logs) {}
 
 void GmcpSession::receive(std::string_view name, std::string_view body) {
   std::string key = lower(name);
@@ -84,6 +84,8 @@ void GmcpSession::receive(std::string_view name, std::string_view body) {
 void GmcpSession::track(std::string_view key, std::string_view body) {
   Json value = parse(body);
   if (!value.is_object()) return;
+  if (key == "room.info" || key == "event.moved") logs_.set_steps_from_server();
+  if (key == "event.moved") return moved(value);
   if (key == "char.vitals") {
     GmcpVitals v = vitals_.value_or(GmcpVitals{});
     // Servers may send only what changed.
@@ -98,6 +100,17 @@ void GmcpSession::track(std::string_view key, std::string_view body) {
     return;
   }
   if (on_change_) on_change_();
+}
+
+// A move the server made: fleeing, following and walking alike; a move
+// that failed never reaches here.
+void GmcpSession::moved(const Json& event) {
+  auto dir = event.find("dir");
+  if (dir == event.end() || !dir->is_string()) return;
+  std::string word = lower(dir->get<std::string>());
+  static constexpr std::string_view kWords[] = {"north", "east", "south", "west", "up", "down"};
+  for (std::string_view full : kWords)
+    if (word == full || word == full.substr(0, 1)) return logs_.automap().add_step(full[0]);
 }
 
 void GmcpSession::mume_client(std::string_view message, std::string_view body) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "editsession/edit_sessions.h"
 #include "engine/engine.h"
 #include "links/connection_sink.h"
+#include "logs/logs.h"
 
 namespace zelbar {
 
@@ -24,7 +26,7 @@ struct GmcpVitals {
 
 class GmcpSession {
  public:
-  GmcpSession(Engine& engine, EditSessions& edit_sessions);
+  GmcpSession(Engine& engine, EditSessions& edit_sessions, Logs& logs);
 
   void receive(std::string_view name, std::string_view body);
   void set_mssp(const ConnectionSink::MsspTable& table) { mssp_ = table; }
@@ -55,10 +57,12 @@ class GmcpSession {
   void mume_client(std::string_view message, std::string_view body);
   void show(const std::string& text);
   void track(std::string_view key, std::string_view body);
+  void moved(const nlohmann::json& event);
   bool send(std::string_view name, std::string_view body);
 
   Engine& engine_;
   EditSessions& edit_sessions_;
+  Logs& logs_;
   std::map<std::string, Kept> kept_;  // by lower-case name, listed in that order
   ConnectionSink::MsspTable mssp_;
   std::optional<GmcpVitals> vitals_;

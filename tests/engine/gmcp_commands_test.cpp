@@ -64,6 +64,21 @@ TEST_F(GmcpCommands, ActionsRunOnTheirMessageWithBodyAndName) {
   EXPECT_EQ(shown(), "#anonymous gmcpactions not supported.#please use labelled gmcpactions.\r\n");
 }
 
+// Once the server reports rooms, typed walks are sent but not mapped; its
+// moves are, and "#map WALK" by hand still is.
+TEST_F(GmcpCommands, TheAutomapFollowsTheServersMoves) {
+  type("#option +speedwalk");
+  type("n");
+  gmcp("Room.Info", "{}");
+  type("e");
+  for (const char* dir : {"south", "U", "northeast", "x"}) gmcp("Event.Moved", std::string("{\"dir\":\"") + dir + "\"}");
+  type("#map 2w");
+  shown();
+  type("#map");
+  EXPECT_EQ(shown(), "#map: nsu2w\n");
+  EXPECT_EQ(sent(), "n\ne\n");
+}
+
 TEST_F(GmcpCommands, MsspListsTheServersVariables) {
   type("#mssp");
   EXPECT_EQ(shown(), "#no MSSP variables.\r\n");
