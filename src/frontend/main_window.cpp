@@ -57,6 +57,10 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     if (!clipboard_owned_) session_->terminal().terminal_clear_selection();
   });
+  session_->client().gmcp().set_on_change([this] { gmcp_changed(); });
+  vitals_bar_.set_on_height_change([this] {
+    resize_to_grid(session_->terminal().cols(), session_->terminal().rows());
+  });
   build_system_menu();
   platform_.attach_window(this);
 }
@@ -114,18 +118,18 @@ void MainWindow::apply_window_style() {
   scrollbar_.setVisible(config.ScrollBar != 0);
   // Whole cells: the window manager snaps the frame to them.
   setSizeIncrement(painter_.cell_width(), painter_.cell_height());
-  setBaseSize(scrollbar_width(), 0);
+  setBaseSize(scrollbar_width(), status_height());
   if (visible && !isVisible()) show();
 }
 
 void MainWindow::resize_to_grid(int columns, int rows) {
-  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height());
+  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height() + status_height());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableGeometry().size());
   }
   own_resize_ = size;
   if (session_->config().LockSize) setFixedSize(size);
-  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height());
+  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height() + status_height());
   resize(size);
   if (size == this->size()) client_resized();
 }
@@ -135,6 +139,7 @@ std::optional<std::string> MainWindow::open_connection() { return session_->open
 void MainWindow::connection_opened(std::string_view canonical_host) {
   const SessionConfig& config = session_->config();
   std::string title = config.WinTitle.empty() ? std::string(canonical_host) + " - Zelbar (Tarno)" : config.WinTitle;
+  connection_title_ = title;
   set_title(title);
   set_icon_title(title);
   last_ping_time_ = platform_.now_seconds();
@@ -229,6 +234,14 @@ void MainWindow::request_size(int columns, int rows, bool font_change) {
   resize_to_grid(plan.columns, plan.rows);
 }
 
+// GMCP vitals feed the bar; the room's name leads the title.
+void MainWindow::gmcp_changed() {
+  const GmcpSession& gmcp = session_->client().gmcp();
+  vitals_bar_.set_vitals(gmcp.vitals());
+  if (connection_title_.empty()) return;
+  set_title(gmcp.room_name().empty() ? connection_title_ : gmcp.room_name() + " - " + connection_title_);
+}
+
 void MainWindow::set_title(std::string_view text) {
   window_title_ = text;
   show_title();
@@ -295,7 +308,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent*) {
   int bar = scrollbar_width();
-  scrollbar_.setGeometry(width() - bar, 0, bar, height());
+  scrollbar_.setGeometry(width() - bar, 0, bar, height() - status_height());
+  vitals_bar_.setGeometry(0, height() - status_height(), width(), status_height());
   bool ours = own_resize_ && *own_resize_ == size();
   own_resize_.reset();
   if (!ours && isVisible() && !isMaximized() && !isFullScreen()) size_move_step();
@@ -305,7 +319,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // Columns and rows of the client area; the terminal follows when they change.
 void MainWindow::client_resized() {
   if (isMinimized()) return;
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - status_height(), metrics());
   Terminal& terminal = session_->terminal();
   SessionConfig& config = session_->config();
   if (grid.columns != terminal.cols() || grid.rows != terminal.rows() || settings_just_changed_) {

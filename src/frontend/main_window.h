@@ -21,6 +21,7 @@
 #include "frontend/key_translator.h"
 #include "frontend/qt_key_reader.h"
 #include "frontend/size_tip.h"
+#include "frontend/vitals_bar.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
 #include "frontend/window_session.h"
@@ -174,6 +175,11 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   KeyTranslator translator_;
   QtKeyReader key_reader_;
   QScrollBar scrollbar_;
+  // Under the terminal; its height is taken from the window's client area.
+  VitalsBar vitals_bar_{this};
+  std::string connection_title_;  // the title before a room's name is added
+  void gmcp_changed();
+  int status_height() const { return vitals_bar_.reserved_height(); }
   QMenu system_menu_;
   QMenu saved_sessions_menu_;
   SizeTip size_tip_;
