@@ -66,6 +66,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int exit_status() const { return exit_status_; }
   bool session_closed() const { return session_closed_; }
   QMenu& system_menu() { return system_menu_; }
+  // The View menu's entry that shows and hides the vitals bar.
+  QAction& vitals_bar_toggle() { return vitals_bar_.toggle_action(); }
 
   // --- Window operations ----------------------------------------------------------------------
   DrawContext* begin_draw() { return painter_.begin_draw(); }

@@ -42,7 +42,6 @@ void MainWindow::build_system_menu() {
           &MainWindow::copy_all);
   connect(system_menu_.addAction(QStringLiteral("C&lear Scrollback")), &QAction::triggered, this,
           &MainWindow::clear_scrollback);
-  system_menu_.addAction(&vitals_bar_.toggle_action());
   system_menu_.addSeparator();
   connect(system_menu_.addAction(QStringLiteral("&Help on Commands...")), &QAction::triggered, this,
           &MainWindow::show_command_help);

@@ -43,7 +43,7 @@ TEST_F(GmcpWindow, TheBarShowsTheVitalsTheServerSentBelowTheTerminal) {
   EXPECT_TRUE(wait_for([this] { return bar().vitals() && bar().vitals()->hp == 40; }));
   EXPECT_EQ(bar().accessibleDescription().toStdString(), "HP 40/100, Mana 60/80, Moves 110/120");
   // The menu entry hides it.
-  bar().toggle_action().setChecked(false);
+  window().vitals_bar_toggle().setChecked(false);
   EXPECT_FALSE(bar().isVisible());
   EXPECT_EQ(bar().reserved_height(), 0);
 }
