@@ -79,6 +79,19 @@ TEST_F(GmcpCommands, TheAutomapFollowsTheServersMoves) {
   EXPECT_EQ(sent(), "n\ne\n");
 }
 
+// The new rows sit where no abbreviation that worked before changes meaning.
+TEST_F(GmcpCommands, AbbreviationsReachTheNewCommandsAndKeepTheOldOnes) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"#g", "#no GMCP messages.\r\n"}, Case{"#gmcpa", "#no gmcpactions are defined.\r\n"},
+                        Case{"#ms", "#no MSSP variables.\r\n"}, Case{"#m", "#map empty\n"}}) {
+    type(c.typed);
+    EXPECT_EQ(shown().substr(0, std::string(c.shown).size()), c.shown) << c.typed;
+  }
+}
+
 TEST_F(GmcpCommands, MsspListsTheServersVariables) {
   type("#mssp");
   EXPECT_EQ(shown(), "#no MSSP variables.\r\n");
