@@ -85,7 +85,11 @@ void GmcpSession::track(std::string_view key, std::string_view body) {
   Json value = parse(body);
   if (!value.is_object()) return;
   if (key == "room.info" || key == "event.moved") logs_.set_steps_from_server();
-  if (key == "event.moved") return moved(value);
+  if (key == "event.moved") {
+    move_events_ = true;
+    return moved(value);
+  }
+  if (key == "room.info") entered_room(value);
   if (key == "char.vitals") {
     GmcpVitals v = vitals_.value_or(GmcpVitals{});
     // Servers may send only what changed.
@@ -111,6 +115,23 @@ void GmcpSession::moved(const Json& event) {
   static constexpr std::string_view kWords[] = {"north", "east", "south", "west", "up", "down"};
   for (std::string_view full : kWords)
     if (word == full || word == full.substr(0, 1)) return logs_.automap().add_step(full[0]);
+}
+
+// Without Event.Moved, a new room id that one of the last room's exits led
+// to is a step in that exit's direction.
+void GmcpSession::entered_room(const Json& room) {
+  auto id = room.find("id");
+  std::string id_text = id != room.end() ? dump(*id) : std::string();
+  Json exits = parse(last_exits_);
+  if (!move_events_ && !id_text.empty() && id_text != last_room_id_ && exits.is_object())
+    for (const auto& [direction, target] : exits.items())
+      if (dump(target) == id_text) {
+        moved(Json{{"dir", direction}});
+        break;
+      }
+  auto room_exits = room.find("exits");
+  last_exits_ = room_exits != room.end() ? dump(*room_exits) : std::string();
+  last_room_id_ = id_text;
 }
 
 void GmcpSession::mume_client(std::string_view message, std::string_view body) {

@@ -58,6 +58,7 @@ class GmcpSession {
   void show(const std::string& text);
   void track(std::string_view key, std::string_view body);
   void moved(const nlohmann::json& event);
+  void entered_room(const nlohmann::json& room);
   bool send(std::string_view name, std::string_view body);
 
   Engine& engine_;
@@ -67,6 +68,11 @@ class GmcpSession {
   ConnectionSink::MsspTable mssp_;
   std::optional<GmcpVitals> vitals_;
   std::string room_name_;
+  // For servers that report rooms but not moves: the last room's exits
+  // ("{"east":2}") and id, which tell the direction of the next room.
+  std::string last_exits_;
+  std::string last_room_id_;
+  bool move_events_ = false;
   std::function<void()> on_change_;
 };
 

@@ -92,6 +92,18 @@ TEST_F(GmcpCommands, AbbreviationsReachTheNewCommandsAndKeepTheOldOnes) {
   }
 }
 
+// A server that reports rooms but not moves: the exit that led to the new
+// room is the step; a room no exit led to (a recall, a refused move) is none.
+TEST_F(GmcpCommands, WithoutMoveEventsTheRoomsExitsGiveTheStep) {
+  gmcp("Room.Info", R"({"id":1,"exits":{"east":2,"north":5}})");
+  gmcp("Room.Info", R"({"id":2,"exits":{"west":1,"down":9}})");
+  gmcp("Room.Info", R"({"id":2,"exits":{"west":1,"down":9}})");
+  gmcp("Room.Info", R"({"id":7,"exits":{"up":2}})");
+  gmcp("Room.Info", R"({"id":2,"exits":{"west":1}})");
+  type("#map");
+  EXPECT_EQ(shown(), "#map: eu\n");
+}
+
 TEST_F(GmcpCommands, MsspListsTheServersVariables) {
   type("#mssp");
   EXPECT_EQ(shown(), "#no MSSP variables.\r\n");
