@@ -247,7 +247,10 @@ void TelnetProtocol::finish_subnegotiation() {
   }
   if (subneg_option_ == kOptGmcp) return gmcp_subnegotiation_received();
   if (subneg_option_ == kOptMssp) {
-    if (negotiation_.active(kMsspRecord)) sink_.mssp_received(read_mssp_table(subneg_data_));
+    if (negotiation_.active(kMsspRecord))
+      sink_.mssp_received(read_mssp_table(subneg_data_));
+    else
+      sink_.protocol_warning("MSSP table ignored: MSSP is not agreed");
     return;
   }
   std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
