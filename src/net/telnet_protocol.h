@@ -35,7 +35,8 @@ enum class TelnetReceiveState {
 };
 
 // A subnegotiation longer than this is ignored whole (its excess is not
-// kept): every one the client answers is a few bytes long.
+// kept): every one the client answers is a few bytes long. GMCP has a bound
+// of its own (gmcp_message.h).
 inline constexpr std::size_t kMaxSubnegotiation = 16384;
 
 class TelnetProtocol : private NegotiationActions {
