@@ -54,6 +54,8 @@ class BenchSink : public ConnectionSink {
   }
   void screen_write(const char*, int) override {}
   void start_edit_session(const char*, int, bool) override {}
+  void gmcp_received(std::string_view, std::string_view) override {}
+  void mssp_received(const MsspTable&) override {}
   void select_configured_discipline() override {}
   void select_discipline(LineDisciplineKind) override {}
   TerminalSize terminal_size() override { return {}; }

@@ -58,6 +58,8 @@ void Client::bind_commands() {
   engine_.bind_command("edit", on_sessions(command_edit));
   engine_.bind_command("identify", on_sessions(command_identify));
   engine_.bind_command("request", on_sessions(command_request));
+  engine_.bind_command("gmcp", [this](std::string_view argument) { gmcp_.command_gmcp(argument); });
+  engine_.bind_command("mssp", [this](std::string_view argument) { gmcp_.command_mssp(argument); });
   engine_.bind_command("file", on_definitions(command_file));
   engine_.bind_command("load", on_definitions(command_load));
   engine_.bind_command("save", on_definitions(command_save));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/gmcp_session.h"
 #include "editsession/edit_sessions.h"
 #include "engine/engine.h"
 #include "input/user_input.h"
@@ -27,6 +28,7 @@ class Client final : private EngineHooks, private EditHost {
   UserInput& input() { return input_; }
   Logs& logs() { return logs_; }
   EditSessions& edit_sessions() { return edit_sessions_; }
+  GmcpSession& gmcp() { return gmcp_; }
   SessionConfig& config() { return config_; }
   Platform& platform() { return platform_; }
 
@@ -63,6 +65,7 @@ class Client final : private EngineHooks, private EditHost {
   std::int32_t delay_buffer_size() override;
   void set_delay_buffer_size(std::int32_t size) override;
   std::string map_text() override;
+  std::string gmcp_value(std::string_view path, bool& number) override { return gmcp_.value(path, number); }
   void set_input_highlighting(std::string on, std::string off) override;
 
   // EditHost
@@ -71,6 +74,8 @@ class Client final : private EngineHooks, private EditHost {
   void show_between_server_lines(std::string_view text) override;
   void server_request_arrived() override { engine_.set_prompt_status(1); }
   void send_to_server(std::string_view bytes) override;
+  void send_gmcp_write(std::uint32_t id, std::string_view text) override { gmcp_.send_write(id, text); }
+  void send_gmcp_cancel(std::uint32_t id) override { gmcp_.send_cancel(id); }
   void run_action(const std::string& action) override;
 
   Platform& platform_;
@@ -79,6 +84,7 @@ class Client final : private EngineHooks, private EditHost {
   UserInput input_{engine_};
   Logs logs_{engine_};
   EditSessions edit_sessions_{*this, platform_, config_};
+  GmcpSession gmcp_{engine_, edit_sessions_, logs_};
 };
 
 }  // namespace zelbar

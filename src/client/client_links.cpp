@@ -40,6 +40,12 @@ void ClientConnectionLink::start_edit_session(const char* message, int count, bo
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
 }
 
+void ClientConnectionLink::gmcp_received(std::string_view name, std::string_view body) {
+  link_client_.gmcp().receive(name, body);
+}
+
+void ClientConnectionLink::mssp_received(const MsspTable& table) { link_client_.gmcp().set_mssp(table); }
+
 void ClientConnectionLink::select_configured_discipline() {
   link_client_.input().select_configured_discipline();
 }

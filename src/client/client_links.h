@@ -38,6 +38,8 @@ class ClientConnectionLink : public ConnectionSink {
   void flush_received() override;
   void screen_write(const char* bytes, int count) override;
   void start_edit_session(const char* message, int count, bool is_view) override;
+  void gmcp_received(std::string_view name, std::string_view body) override;
+  void mssp_received(const MsspTable& table) override;
   void select_configured_discipline() override;
   void select_discipline(LineDisciplineKind kind) override;
   void connection_message(std::string_view text) override;

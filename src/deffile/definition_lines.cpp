@@ -154,6 +154,7 @@ std::string definitions_text(Engine& engine, UserInput& input) {
   alias_lines(engine, text);
   action_lines("#action", engine.actions().actions(), text);
   action_lines("#prompt", engine.actions().prompts(), text);
+  action_lines("#gmcpaction", engine.actions().gmcp_actions(), text);
   marker_lines(engine, text);
   variable_lines(engine, text);
   history_lines(engine, input, text);
@@ -167,6 +168,7 @@ void clear_definitions_for_load(Engine& engine) {
   engine.aliases().clear();
   engine.actions().actions().clear();
   engine.actions().prompts().clear();
+  engine.actions().gmcp_actions().clear();
   engine.markers().clear();
   engine.variables().reset();
 }

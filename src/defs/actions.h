@@ -78,12 +78,15 @@ class Actions {
  public:
   ActionList& actions() { return actions_; }
   ActionList& prompts() { return prompts_; }
+  // Triggers on GMCP messages: the pattern is a message or package name.
+  ActionList& gmcp_actions() { return gmcp_actions_; }
   // The next free numeric label for an anonymous action.
   std::string next_anonymous_label();
 
  private:
   ActionList actions_;
   ActionList prompts_;
+  ActionList gmcp_actions_;
   std::int64_t anonymous_counter_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // The client implements it over its engine; tests may implement it alone.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class EditHost {
   // A request from the server arrived: the next prompt is shown again.
   virtual void server_request_arrived() = 0;
   virtual void send_to_server(std::string_view bytes) = 0;
+  // The answers to a session the server opened through GMCP (MUME.Client):
+  // the edited text, or a cancellation.
+  virtual void send_gmcp_write(std::uint32_t id, std::string_view text) = 0;
+  virtual void send_gmcp_cancel(std::uint32_t id) = 0;
   // Runs an action as a command line, its errors cleared first.
   virtual void run_action(const std::string& action) = 0;
 };

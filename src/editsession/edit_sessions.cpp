@@ -59,6 +59,15 @@ void EditSessions::send(const std::string& message) {
   host_.send_to_server(message);
 }
 
+void EditSessions::send_cancellation(const Session& session) {
+  // A GMCP view has no id and is never answered.
+  if (session.gmcp) {
+    if (!session.view) host_.send_gmcp_cancel(session.key);
+  } else {
+    send(cancellation_message(session.key));
+  }
+}
+
 void EditSessions::run_action(const std::string& action) {
   if (!action.empty()) host_.run_action(action);
 }
@@ -79,7 +88,21 @@ void EditSessions::start_edit_session(std::string_view message, bool is_view) {
   session.key = request->key;
   session.view = is_view;
   session.title = request->title;
-  if (auto error = create_temp_edit_file(temp_directory(), session.key, request->text, random_,
+  open_session(std::move(session), request->text);
+}
+
+void EditSessions::start_gmcp_session(std::uint32_t id, std::string title, std::string_view text, bool is_view) {
+  host_.server_request_arrived();
+  Session session;
+  session.key = is_view ? kViewSessionKey : id;
+  session.view = is_view;
+  session.gmcp = true;
+  session.title = std::move(title);
+  open_session(std::move(session), text);
+}
+
+void EditSessions::open_session(Session session, std::string_view text) {
+  if (auto error = create_temp_edit_file(temp_directory(), session.key, text, random_,
                                          session.file_name, session.stamp)) {
     host_.screen_print(error->what.c_str());
     if (error->what == "create temp edit file") system_error_box(error->system);
@@ -140,7 +163,7 @@ void EditSessions::finish(Session& session) {
 void EditSessions::finish_edit(Session& session) {
   char line[600];
   auto cancel_session = [&] {
-    send(cancellation_message(session.key));
+    send_cancellation(session);
     std::snprintf(line, sizeof line, "#cancelled session %s (%u)\n", session.title.c_str(), session.key);
     edit_session_message(line);
   };
@@ -167,7 +190,10 @@ void EditSessions::finish_edit(Session& session) {
     cancel_session();
     return;
   }
-  send(edited_text_message(session.key, *text));
+  if (session.gmcp)
+    host_.send_gmcp_write(session.key, *text);
+  else
+    send(edited_text_message(session.key, *text));
   std::snprintf(line, sizeof line, "#completed session %s (%u)\r\n", session.title.c_str(), session.key);
   edit_session_message(line);
 }
@@ -178,7 +204,7 @@ void EditSessions::kill_edit_session(Session& session) {
   else if (session.program != 0)
     platform_.end_program(session.program);
   host_.print_message("#killed `%s' (%u)\n", session.title.c_str(), session.key);
-  send(cancellation_message(session.key));
+  send_cancellation(session);
   session.killed = true;
 }
 

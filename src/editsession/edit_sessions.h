@@ -38,6 +38,7 @@ class EditSessions {
     ProgramId program = 0;
     EditorLauncher* launcher = nullptr;  // nullptr: an external program
     bool view = false;
+    bool gmcp = false;  // opened through MUME.Client: answered through GMCP
     std::string title;
     std::string file_name;
     FileStamp stamp;
@@ -55,6 +56,9 @@ class EditSessions {
 
   // A collected message from the server (its last byte the LF the client added).
   void start_edit_session(std::string_view message, bool is_view);
+  // The same from MUME.Client.Edit (id) or MUME.Client.View, the texts
+  // already in the session's character set.
+  void start_gmcp_session(std::uint32_t id, std::string title, std::string_view text, bool is_view);
   // Finishes the first session whose program has ended.
   void finish_edit_sessions();
   void kill_edit_session(Session& session);
@@ -74,7 +78,9 @@ class EditSessions {
   std::vector<std::string> open_files() const;
 
  private:
+  void open_session(Session session, std::string_view text);
   void launch(Session& session);
+  void send_cancellation(const Session& session);
   void finish(Session& session);
   void finish_edit(Session& session);
   void send(const std::string& message);

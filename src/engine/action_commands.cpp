@@ -258,7 +258,8 @@ void run_definition_command(ListContext c, std::string_view argument, bool is_pr
       return;
     default:
       if (is_prompt) {
-        c.engine.screen_print("#anonymous prompts not supported.#please use labelled prompts.\r\n");
+        std::string word = c.word;
+        c.engine.screen_print(("#anonymous " + word + "s not supported.#please use labelled " + word + "s.\r\n").c_str());
         return;
       }
       anonymous(c, p - 1);
@@ -273,6 +274,11 @@ void command_action(Engine& engine, std::string_view argument) {
 
 void command_prompt(Engine& engine, std::string_view argument) {
   run_definition_command(ListContext{engine, engine.actions().prompts(), "prompt"}, argument, true);
+}
+
+// Labelled only, as prompts are: a GMCP trigger has no line to be found by.
+void command_gmcpaction(Engine& engine, std::string_view argument) {
+  run_definition_command(ListContext{engine, engine.actions().gmcp_actions(), "gmcpaction"}, argument, true);
 }
 
 }  // namespace zelbar

@@ -36,6 +36,9 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"exe", "[<|!]{text|(string-expr)}\texecute result as if typed from keyboard", command_exe},
     {"file", "[=[filename]]\t\tset/show wendle definition file", kBoundAbove},
     {"for", "([init];check;[loop]) command\twhile `check' is true exec `command'", command_for},
+    // No command began with "g" before "gmcp": no abbreviation changes meaning.
+    {"gmcp", "[Package.Message [json]]\tlist GMCP messages received/send one", kBoundAbove},
+    {"gmcpaction", "[[<|=|>][+|-]label] [Package.Message [=[command]]]\r\n\t\t\t\tdelete/list/define actions on GMCP messages", command_gmcpaction},
     {"hilite", "[attr]\t\t\thighlight your input line", command_hilite},
     // After "hilite", so that "#h" still runs "#hilite".
     {"help", "[command|topics|topic]\tshow help on commands and topics", command_help},
@@ -52,6 +55,8 @@ constexpr std::array<CommandEntry, kCommandCount> kCommands = {{
     {"map", "[-[number]|walksequence]\tshow/clear/edit (auto)map", kBoundAbove},
     {"mark", "[string[=[attr]]]\t\tdelete/list/define markers", command_mark},
     {"movie", "[filename]\t\tbegin/end of movie record to file", kBoundAbove},
+    // After every other "m" row: "#m", "#ma", "#mo" keep their meaning.
+    {"mssp", "\t\t\t\tlist the server's MSSP variables", kBoundAbove},
     {"nice", "[{number|(expr)}[command]]\tset/show priority of new actions/marks", command_nice},
     // After "nice", so that "#n" still runs "#nice".
     {"net", "\t\t\t\tshow TLS and compression of the connection", command_net},

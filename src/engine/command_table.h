@@ -31,7 +31,7 @@ struct CommandEntry {
   CommandHandler handler;
 };
 
-constexpr int kCommandCount = 59;
+constexpr int kCommandCount = 62;
 const std::array<CommandEntry, kCommandCount>& command_table();
 // The row of the command with exactly this name; kCommandCount when none.
 std::size_t command_row(std::string_view name);

@@ -31,6 +31,7 @@ void command_net(Engine& engine, std::string_view argument);
 void command_option(Engine& engine, std::string_view argument);
 void command_print(Engine& engine, std::string_view argument);
 void command_prompt(Engine& engine, std::string_view argument);
+void command_gmcpaction(Engine& engine, std::string_view argument);
 void command_qui(Engine& engine, std::string_view argument);
 void command_quit(Engine& engine, std::string_view argument);
 void command_quote(Engine& engine, std::string_view argument);

@@ -186,6 +186,7 @@ class Engine final : public EvalHost {
   bool show_results() const override;
   std::int32_t timer_seconds() override;
   std::string map_text() override { return hooks_->map_text(); }
+  std::string gmcp_value(std::string_view path, bool& number) override { return hooks_->gmcp_value(path, number); }
   std::uint32_t random_seed() override;
 
  private:

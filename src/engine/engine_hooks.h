@@ -30,6 +30,8 @@ class EngineHooks {
   virtual void set_delay_buffer_size(std::int32_t /*size*/) {}
   // The steps walked, oldest first (the evaluator's "map").
   virtual std::string map_text() { return {}; }
+  // A value from the last GMCP bodies (the evaluator's "gmcp").
+  virtual std::string gmcp_value(std::string_view /*path*/, bool& /*number*/) { return {}; }
   // The texts that frame the echo of a key binding's command ("#hilite").
   virtual void set_input_highlighting(std::string /*on*/, std::string /*off*/) {}
 };

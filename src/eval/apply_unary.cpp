@@ -116,6 +116,16 @@ bool Evaluator::apply_unary(OpCode code) {
       if (!attribute_start_sequence(text.data(), start)) return fail(kErrorBadAttribute);
       return set_string(o, start);
     }
+    case OpCode::Gmcp: {
+      dereference_number(o);
+      if (o.kind == OperandKind::Number) return fail(kErrorStringExpected);
+      bool number = false;
+      std::string value = host_->gmcp_value(text_of(o), number);
+      if (!number) return set_string(o, value);
+      o.kind = OperandKind::Number;
+      o.number = parse_leading_integer(value);
+      return true;
+    }
     default:
       break;
   }

@@ -27,6 +27,9 @@ class EvalHost : public DefsHost {
   virtual std::int32_t timer_seconds() = 0;
   // The steps walked, oldest first ("map").
   virtual std::string map_text() = 0;
+  // The value at path ("Char.Vitals.hp") in the last GMCP bodies ("gmcp"):
+  // empty when absent; number is set when it is an integer.
+  virtual std::string gmcp_value(std::string_view path, bool& number) = 0;
   // A seed for "random" the first time it is drawn.
   virtual std::uint32_t random_seed() = 0;
   // "#<command>: " and the pending error's line, as commands report failures.

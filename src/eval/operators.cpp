@@ -68,6 +68,7 @@ constexpr OperatorDef kOperators[] = {
     {"%", P::Prefix, 13, A::Right, OpCode::NumberText},
     {"rand", P::Prefix, 13, A::Right, OpCode::Rand},
     {"attr", P::Prefix, 13, A::Right, OpCode::Attr},
+    {"gmcp", P::Prefix, 13, A::Right, OpCode::Gmcp},
     {":?", P::Prefix, 14, A::Left, OpCode::WordCount},
     {".?", P::Prefix, 14, A::Left, OpCode::Length},
     {"+", P::Prefix, 15, A::Right, OpCode::Plus},

@@ -30,7 +30,7 @@ enum class OpCode : std::uint8_t {
   PreIncrement, PreDecrement,
   CharCode,                                       // * prefix
   NumberText,                                     // % prefix
-  Rand, Attr,
+  Rand, Attr, Gmcp,
   WordCount, Length,                              // :? .?
   Plus, Minus,                                    // prefix sign
   NumberVariable, TextVariable,                   // @ $ prefix

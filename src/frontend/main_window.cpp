@@ -60,6 +60,10 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     if (!clipboard_owned_) session_->terminal().terminal_clear_selection();
   });
+  session_->client().gmcp().set_on_change([this] { gmcp_changed(); });
+  vitals_bar_.set_on_height_change([this] {
+    resize_to_grid(session_->terminal().cols(), session_->terminal().rows());
+  });
   build_system_menu();
   session_name_ = settings_.current_session_name();
   menus_ = std::make_unique<WindowMenus>(*this, this, build_session_list(store_));
@@ -88,7 +92,7 @@ CellMetrics MainWindow::metrics() const {
   m.cell_width = painter_.cell_width();
   m.cell_height = painter_.cell_height();
   m.frame_width = frameGeometry().width() - width() + scrollbar_width();
-  m.frame_height = frameGeometry().height() - height() + text_top();
+  m.frame_height = frameGeometry().height() - height() + chrome_height();
   return m;
 }
 
@@ -138,7 +142,7 @@ void MainWindow::apply_window_style() {
 // once its window exists, so they are set on that window too.
 void MainWindow::place_size_hints() {
   QSize increment(painter_.cell_width(), painter_.cell_height());
-  QSize base(scrollbar_width(), text_top());
+  QSize base(scrollbar_width(), chrome_height());
   setSizeIncrement(increment);
   setBaseSize(base);
   QWindow* window = windowHandle();
@@ -149,13 +153,13 @@ void MainWindow::place_size_hints() {
 }
 
 void MainWindow::resize_to_grid(int columns, int rows) {
-  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height() + text_top());
+  QSize size(columns * painter_.cell_width() + scrollbar_width(), rows * painter_.cell_height() + chrome_height());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     size = size.boundedTo(screen->availableGeometry().size());
   }
   own_resize_ = size;
   if (session_->config().LockSize) setFixedSize(size);
-  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height() + text_top());
+  else setMinimumSize(painter_.cell_width() + scrollbar_width(), painter_.cell_height() + chrome_height());
   resize(size);
   if (size == this->size()) client_resized();
 }
@@ -166,6 +170,7 @@ void MainWindow::connection_opened(std::string_view canonical_host) {
   const SessionConfig& config = session_->config();
   host_name_ = canonical_host;
   std::string title = config.WinTitle.empty() ? title_base() : config.WinTitle;
+  connection_title_ = title;
   set_title(title);
   set_icon_title(title);
   menus_->set_connected(true);
@@ -287,6 +292,14 @@ void MainWindow::request_size(int columns, int rows, bool font_change) {
   resize_to_grid(plan.columns, plan.rows);
 }
 
+// GMCP vitals feed the bar; the room's name leads the title.
+void MainWindow::gmcp_changed() {
+  const GmcpSession& gmcp = session_->client().gmcp();
+  vitals_bar_.set_vitals(gmcp.vitals());
+  if (connection_title_.empty()) return;
+  set_title(gmcp.room_name().empty() ? connection_title_ : gmcp.room_name() + " - " + connection_title_);
+}
+
 void MainWindow::set_title(std::string_view text) {
   window_title_ = text;
   show_title();
@@ -373,7 +386,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent*) {
   int bar = scrollbar_width(), top = text_top();
   if (menus_) menus_->bar().setGeometry(0, 0, width(), top);
-  scrollbar_.setGeometry(width() - bar, top, bar, height() - top);
+  scrollbar_.setGeometry(width() - bar, top, bar, height() - top - status_height());
+  vitals_bar_.setGeometry(0, height() - status_height(), width(), status_height());
   place_find_bar();
   bool ours = own_resize_ && *own_resize_ == size();
   own_resize_.reset();
@@ -384,7 +398,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // Columns and rows of the client area; the terminal follows when they change.
 void MainWindow::client_resized() {
   if (isMinimized()) return;
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - chrome_height(), metrics());
   Terminal& terminal = session_->terminal();
   SessionConfig& config = session_->config();
   if (grid.columns != terminal.cols() || grid.rows != terminal.rows() || settings_just_changed_) {
@@ -412,7 +426,7 @@ void MainWindow::size_move_step() {
     size_tip_.enable(true);
   }
   // Exactly the size the terminal takes from this client area.
-  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - text_top(), metrics());
+  GridSize grid = grid_of_client(width() - scrollbar_width(), height() - chrome_height(), metrics());
   size_tip_.update_tip(*this, grid.columns, grid.rows);
   size_move_timer_.start();
 }

@@ -25,6 +25,7 @@
 #include "frontend/size_tip.h"
 #include "frontend/split_view.h"
 #include "frontend/window_accessibility.h"
+#include "frontend/vitals_bar.h"
 #include "frontend/terminal_painter.h"
 #include "frontend/window_geometry.h"
 #include "frontend/window_menus.h"
@@ -74,6 +75,8 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool session_closed() const { return session_closed_; }
   QMenu& system_menu() { return system_menu_; }
   const SizeTip& size_tip() const { return size_tip_; }
+  // The View menu's entry that shows and hides the vitals bar.
+  QAction& vitals_bar_toggle() { return vitals_bar_.toggle_action(); }
 
   // --- Window operations ----------------------------------------------------------------------
   DrawContext* begin_draw() { return painter_.begin_draw(); }
@@ -232,6 +235,13 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   KeyTranslator translator_;
   QtKeyReader key_reader_;
   QScrollBar scrollbar_;
+  // Under the terminal; its height is taken from the window's client area.
+  VitalsBar vitals_bar_{this};
+  std::string connection_title_;  // the title before a room's name is added
+  void gmcp_changed();
+  int status_height() const { return vitals_bar_.reserved_height(); }
+  // The rows the terminal does not get: the menu bar above, the vitals below.
+  int chrome_height() const { return text_top() + status_height(); }
   QMenu system_menu_;
   QMenu saved_sessions_menu_;
   std::unique_ptr<WindowMenus> menus_;

@@ -72,6 +72,8 @@ void WindowMenus::build_view_menu() {
   menu_bar_->setCheckable(true);
   menu_bar_->setChecked(true);
   QObject::connect(menu_bar_, &QAction::toggled, &bar_, [this](bool on) { window_.show_menu_bar(on); });
+  // Shown while the server sends GMCP vitals; the player may hide it.
+  view_.addAction(&window_.vitals_bar_toggle());
   full_screen_ = view_.addAction(QStringLiteral("&Full Screen"));
   full_screen_->setCheckable(true);
   QObject::connect(full_screen_, &QAction::toggled, &bar_, [this](bool on) { window_.set_full_screen(on); });

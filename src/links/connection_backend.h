@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 
 namespace zelbar {
@@ -52,6 +53,9 @@ class ConnectionBackend {
   // The SHA-256 of the server's certificate (empty without TLS); after an
   // opening that failed verification too, so that it can be accepted.
   virtual std::string peer_fingerprint() const = 0;
+  // Sends a GMCP message (body: JSON text, or empty); false when the
+  // connection cannot carry one (raw, or the server never offered GMCP).
+  virtual bool send_gmcp(std::string_view /*name*/, std::string_view /*body*/) { return false; }
 };
 
 // The back-end before any connection exists: it sends nothing.

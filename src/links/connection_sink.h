@@ -4,7 +4,10 @@
 // implements it; tests record it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zelbar {
 
@@ -31,6 +34,14 @@ class ConnectionSink {
   // A complete remote-editing message: count bytes ending in the LF the
   // client adds; is_view distinguishes a text to read from one to edit.
   virtual void start_edit_session(const char* message, int count, bool is_view) = 0;
+
+  // A GMCP message with valid JSON: name as the server wrote it
+  // ("Char.Vitals"), body the JSON text (empty when it had none).
+  virtual void gmcp_received(std::string_view name, std::string_view body) = 0;
+  // The server's MSSP table, variables in the order sent (a variable with
+  // several values comes once per value).
+  using MsspTable = std::vector<std::pair<std::string, std::string>>;
+  virtual void mssp_received(const MsspTable& table) = 0;
 
   // The back-end has finished its start-up: the configured discipline
   // becomes current.

@@ -19,11 +19,16 @@ class Logs {
   Engine& engine() { return engine_; }
   ScreenLogs& screen() { return screen_; }
   Automap& automap() { return automap_; }
+  // The server reports the player's moves (GMCP rooms and movement): the
+  // automap takes its steps from those reports, not from typed walks.
+  bool steps_from_server() const { return steps_from_server_; }
+  void set_steps_from_server() { steps_from_server_ = true; }
 
  private:
   Engine& engine_;
   ScreenLogs screen_;
   Automap automap_;
+  bool steps_from_server_ = false;
 };
 
 // Shutdown: the ring emptied into the files, then capture, record and movie closed.

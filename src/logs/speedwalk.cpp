@@ -61,7 +61,8 @@ bool try_speedwalk(Logs& logs, const char* word, bool silent, bool map_only) {
     if (!quiet) engine.screen_write(&letter, 1);
     if (!map_only)
       for (std::int32_t i = 0; i < count; ++i) send_step(logs, letter);
-    map.add_steps(letter, count);
+    // A walk typed by hand onto the map ("#map 3n") is always recorded.
+    if (map_only || !logs.steps_from_server()) map.add_steps(letter, count);
     if (!quiet) engine.screen_print("] ");
   }
   if (!quiet) engine.screen_print("\r\n");

@@ -32,6 +32,9 @@ class TelnetBackend : public ConnectionBackend {
   void special(int code) override;
   NetStatistics statistics() const override;
   std::string peer_fingerprint() const override { return transport_.peer_fingerprint(); }
+  bool send_gmcp(std::string_view name, std::string_view body) override {
+    return connected() && protocol_.send_gmcp(name, body);
+  }
 
   bool connected() const { return transport_.connected(); }
   const TelnetProtocol& protocol() const { return protocol_; }

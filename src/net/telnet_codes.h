@@ -24,8 +24,10 @@ inline constexpr unsigned char kOptNaws = 31;
 inline constexpr unsigned char kOptTspeed = 32;
 inline constexpr unsigned char kOptOldEnviron = 36;
 inline constexpr unsigned char kOptNewEnviron = 39;
+inline constexpr unsigned char kOptMssp = 70;
 inline constexpr unsigned char kOptCompress2 = 86;
 inline constexpr unsigned char kOptCharset = 42;
+inline constexpr unsigned char kOptGmcp = 201;
 
 // Subnegotiation verbs.
 inline constexpr unsigned char kIs = 0;

@@ -78,6 +78,7 @@ void TelnetNegotiation::activate(int record) {
     if (record == kOldEnvironRecord) disable(kNewEnvironRecord);
   }
   if (record == kEchoRecord) actions_.echo_changed(true);
+  if (record == kGmcpRecord) actions_.gmcp_started();
 }
 
 void TelnetNegotiation::disable(int record) {

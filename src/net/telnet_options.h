@@ -32,11 +32,13 @@ inline constexpr int kNewEnvironRecord = 4;
 inline constexpr int kEchoRecord = 5;
 inline constexpr int kServerSgaRecord = 7;
 inline constexpr int kCompress2Record = 8;
+inline constexpr int kGmcpRecord = 11;
+inline constexpr int kMsspRecord = 12;
 
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 11> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 13> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -50,6 +52,9 @@ inline constexpr std::array<TelnetOption, 11> kTelnetOptions{{
     // CHARSET is agreed to either way round, never offered first.
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptCharset, OptionState::Inactive},
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptCharset, OptionState::Inactive},
+    // GMCP and MSSP are the server's to offer; the client agrees.
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptGmcp, OptionState::Inactive},
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptMssp, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.
@@ -60,6 +65,8 @@ class NegotiationActions {
   virtual void send_window_size() = 0;
   // The server's echo went on (true) or off (false).
   virtual void echo_changed(bool on) = 0;
+  // The server's GMCP was agreed to: the client introduces itself.
+  virtual void gmcp_started() = 0;
 };
 
 class TelnetNegotiation {

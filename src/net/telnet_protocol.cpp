@@ -4,7 +4,9 @@
 
 #include "links/connection_backend.h"
 #include "net/telnet_charset.h"
+#include "net/gmcp_message.h"
 #include "net/telnet_codes.h"
+#include "platform/version.h"
 #include "net/telnet_subnegotiation.h"
 
 namespace zelbar {
@@ -219,10 +221,14 @@ void TelnetProtocol::subnegotiation_byte(unsigned char byte) {
     return;
   }
   state_ = State::InSubneg;
-  if (subneg_data_.size() < kMaxSubnegotiation)
+  if (subneg_data_.size() < subnegotiation_bound())
     subneg_data_.push_back(static_cast<char>(byte));
   else
     subneg_overflow_ = true;
+}
+
+std::size_t TelnetProtocol::subnegotiation_bound() const {
+  return subneg_option_ == kOptGmcp ? kMaxGmcpSubnegotiation : kMaxSubnegotiation;
 }
 
 void TelnetProtocol::finish_subnegotiation() {
@@ -241,6 +247,14 @@ void TelnetProtocol::finish_subnegotiation() {
       compression_starting_ = true;
     return;
   }
+  if (subneg_option_ == kOptGmcp) return gmcp_subnegotiation_received();
+  if (subneg_option_ == kOptMssp) {
+    if (negotiation_.active(kMsspRecord))
+      sink_.mssp_received(read_mssp_table(subneg_data_));
+    else
+      sink_.protocol_warning("MSSP table ignored: MSSP is not agreed");
+    return;
+  }
   std::string reply = subnegotiation_reply(subneg_option_, subneg_data_, config_);
   if (!reply.empty()) output(reply);
 }
@@ -250,6 +264,22 @@ void TelnetProtocol::answer_charset() {
   const CharsetAnswer answer = charset_answer(subneg_data_, config_);
   if (!answer.reply.empty()) output(answer.reply);
   if (!answer.chosen.empty()) sink_.character_set_chosen(answer.chosen);
+}
+
+void TelnetProtocol::gmcp_subnegotiation_received() {
+  if (!negotiation_.active(kGmcpRecord)) {
+    sink_.protocol_warning("GMCP message ignored: GMCP is not agreed");
+    return;
+  }
+  GmcpMessage message;
+  std::string error;
+  if (!read_gmcp_message(subneg_data_, message, error)) {
+    sink_.protocol_warning(error);
+    return;
+  }
+  // What came before the message is processed before it.
+  sink_.flush_received();
+  sink_.gmcp_received(message.name, message.body);
 }
 
 // --- Remote-editing messages ---------------------------------------------------------
@@ -342,6 +372,17 @@ void TelnetProtocol::special(int code) {
   if (command == 0) return;
   const char bytes[2] = {static_cast<char>(kIac), static_cast<char>(command)};
   output_(bytes, 2);
+}
+
+bool TelnetProtocol::send_gmcp(std::string_view name, std::string_view body) {
+  if (!negotiation_.active(kGmcpRecord)) return false;
+  output(gmcp_subnegotiation(name, body));
+  return true;
+}
+
+void TelnetProtocol::gmcp_started() {
+  send_gmcp("Core.Hello", gmcp_hello_body(program_version()));
+  send_gmcp("Core.Supports.Set", gmcp_supports_body(config_.GmcpModules));
 }
 
 void TelnetProtocol::send_option(unsigned char command, unsigned char option) {

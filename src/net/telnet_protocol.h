@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "links/connection_sink.h"
 #include "net/edit_header.h"
@@ -34,7 +35,8 @@ enum class TelnetReceiveState {
 };
 
 // A subnegotiation longer than this is ignored whole (its excess is not
-// kept): every one the client answers is a few bytes long.
+// kept): every one the client answers is a few bytes long. GMCP has a bound
+// of its own (gmcp_message.h).
 inline constexpr std::size_t kMaxSubnegotiation = 16384;
 
 class TelnetProtocol : private NegotiationActions {
@@ -71,6 +73,8 @@ class TelnetProtocol : private NegotiationActions {
   // Reports the window size when the server agreed to hear it.
   void send_window_size() override;
   void special(int code);
+  // A GMCP message to the server; false (nothing sent) unless GMCP is agreed.
+  bool send_gmcp(std::string_view name, std::string_view body);
 
   TelnetReceiveState state() const { return state_; }
   // What the server has made the client hold: subnegotiation data and a
@@ -81,6 +85,9 @@ class TelnetProtocol : private NegotiationActions {
  private:
   void send_option(unsigned char command, unsigned char option) override;
   void echo_changed(bool on) override;
+  void gmcp_started() override;
+  void gmcp_subnegotiation_received();
+  std::size_t subnegotiation_bound() const;
 
   // Plain Telnet bytes; when compression starts among them, the rest is
   // queued for inflation.

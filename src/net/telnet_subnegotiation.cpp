@@ -109,6 +109,27 @@ std::string subnegotiation_reply(unsigned char option, std::string_view data,
   }
 }
 
+ConnectionSink::MsspTable read_mssp_table(std::string_view data) {
+  constexpr char kVar = 1, kVal = 2;
+  ConnectionSink::MsspTable table;
+  std::string name;
+  bool in_value = false;
+  for (char c : data) {
+    if (c == kVar) {
+      name.clear();
+      in_value = false;
+    } else if (c == kVal) {
+      in_value = true;
+      if (!name.empty()) table.emplace_back(name, std::string());
+    } else if (!in_value) {
+      name.push_back(c);
+    } else if (!name.empty()) {
+      table.back().second.push_back(c);
+    }
+  }
+  return table;
+}
+
 std::string window_size_message(int columns, int rows) {
   auto clamp = [](int v) { return v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v); };
   columns = clamp(columns);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "links/connection_sink.h"
 #include "settings/session_config.h"
 
 namespace zelbar {
@@ -15,6 +16,10 @@ namespace zelbar {
 // IAC SB option and IAC SE; empty when it needs no answer.
 std::string subnegotiation_reply(unsigned char option, std::string_view data,
                                  const SessionConfig& config);
+
+// The variables of an MSSP subnegotiation (MSSP_VAR name MSSP_VAL value ...);
+// a value before any name is dropped.
+ConnectionSink::MsspTable read_mssp_table(std::string_view data);
 
 // The window-size report: columns and rows, two bytes each, high byte first.
 std::string window_size_message(int columns, int rows);

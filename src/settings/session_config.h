@@ -25,6 +25,8 @@ inline constexpr int kCharacterSetSize = 32;
 inline constexpr int kWendlePathSize = 1024;  // WendlePager ... WendleTmp
 // A SHA-256 fingerprint as 32 hex pairs joined by ':', with its NUL.
 inline constexpr int kTLSFingerprintSize = 96;
+// The GMCP modules announced to the server, "Name version" separated by commas.
+inline constexpr int kGmcpModulesSize = 1024;
 // The Environment list in its block form (entries "name\tvalue\0" and a
 // final "\0") never exceeds this many bytes.
 inline constexpr int kEnvironmentSize = 1024;
@@ -65,6 +67,8 @@ struct SessionConfig {
   int UseTLS = 0;
   // The SHA-256 fingerprint of a server certificate the user accepted.
   std::string TLSFingerprint;
+  // The GMCP modules the client announces; players may add their own.
+  std::string GmcpModules = "Core 1,Char 1,Room 1,Comm.Channel 1,Event 1,MUME.Client 1";
   // For this run only, never stored: go on with a certificate that fails
   // verification (zelbar-cli --tls-insecure, "continue once").
   int TLSInsecure = 0;

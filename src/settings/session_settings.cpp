@@ -60,6 +60,7 @@ constexpr FieldForm kFields[] = {
     number("ConnectTimeout", &C::ConnectTimeout),
     flag("UseTLS", &C::UseTLS),
     text("TLSFingerprint", &C::TLSFingerprint, kTLSFingerprintSize),
+    text("GmcpModules", &C::GmcpModules, kGmcpModulesSize),
     number("AgentFwd", &C::AgentFwd),
     text("RemoteCmd", &C::RemoteCmd, kRemoteCmdSize),
     {"Cipher", Form::kCipher, &C::Cipher},

@@ -96,6 +96,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.text(c.TLSFingerprint, kTLSFingerprintSize);
   v.number(c.MenuBar);
   v.number(c.ProgramTimeout);
+  v.text(c.GmcpModules, kGmcpModulesSize);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {

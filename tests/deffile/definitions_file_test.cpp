@@ -59,6 +59,10 @@ constexpr const char* kRichDefinitions[] = {
     "#action >-off ^The $1 leaves=follow $1",
     "#action %+re ^([a-z]+) says (.*)$=#print $1:$2",
     "#prompt >+pr &1>=#isprompt -1",
+    "#gmcpaction >+hp Char.Vitals=#print (gmcp \"char.vitals.hp\" * 6)",
+    "#gmcpaction >+name Char=#print of $1",
+    "#gmcpaction >-quiet room.info=#print $0",
+    "#gmcpaction %+talk ^Comm\\.=#print said $0",
     "#mark ^Exits=bold green",
     "#mark $ arrives=red on blue",
     "#mark danger&here=underline yellow",
@@ -105,6 +109,17 @@ TEST_F(DefinitionsFile, ARichSetOfDefinitionsRoundTripsByteForByte) {
     EXPECT_EQ(connection.sent() + screen2.text, original) << line;
     screen2.text.clear();
   }
+  // So do the GMCP actions.
+  for (Client* c : {client.get(), second.get()}) {
+    c->gmcp().receive("Char.Vitals", R"({"hp":7})");
+    c->gmcp().receive("Room.Info", R"({"name":"x"})");
+    c->gmcp().receive("Comm.Channel.Text", R"({"text":"hi"})");
+    c->flush_screen();
+  }
+  EXPECT_EQ(screen2.text, screen());
+  EXPECT_NE(screen2.text.find("42\r\nof Char.Vitals\r\n"), std::string::npos) << screen2.text;
+  EXPECT_NE(screen2.text.find(R"(said {"text":"hi"})"), std::string::npos) << screen2.text;
+  EXPECT_EQ(screen2.text.find(R"({"name":"x"})"), std::string::npos) << screen2.text;
   EXPECT_EQ(second->engine().separator(), ';');
   EXPECT_EQ(second->engine().mem(), 200000);
   EXPECT_EQ(second->engine().init_command(), "look");

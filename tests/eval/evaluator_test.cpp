@@ -191,6 +191,32 @@ TEST_F(EvaluatorTable, UnaryOperators) {
   });
 }
 
+// "gmcp" reads the last bodies the server sent, by path: the longest
+// leading part that names a message (in any case), then keys (exactly).
+TEST_F(EvaluatorTable, GmcpReadsTheLastBodies) {
+  client->gmcp().receive("Char.Vitals", R"({"hp":85,"maxhp":100,"big":5000000000,"ok":true})");
+  client->gmcp().receive("Char.Vitals", R"({"hp":84,"maxhp":100,"big":5000000000,"ok":true})");
+  client->gmcp().receive("Room.Info", R"({"name":"Caf\u00e9","exits":{"east":2},"ids":[7,8],"x":{"y":"z"}})");
+  client->gmcp().receive("Room", R"({"Info":"the shorter name"})");
+  check({
+      {R"(gmcp "Char.Vitals.hp")", "84"},
+      {R"(gmcp "char.vitals.hp" + 1)", "85"},
+      {R"(gmcp "Char.Vitals.HP")", R"("")"},
+      {R"(gmcp "Char.Vitals.big")", R"("5000000000")"},
+      {R"(gmcp "Char.Vitals.ok")", R"("1")"},
+      {R"(gmcp "Room.Info.name")", "\"Caf\351\""},
+      {R"(gmcp "Room.Info.exits.east")", "2"},
+      {R"(gmcp "Room.Info.ids.1")", "8"},
+      {R"(gmcp "Room.Info.ids.2")", R"("")"},
+      {R"(gmcp "Room.Info.x")", R"("{"y":"z"}")"},
+      {R"(gmcp "Room.Info.x.y" + "!")", R"("z!")"},
+      {R"(gmcp "Room.Nothing")", R"("")"},
+      {R"(gmcp "Comm.Channel.Text.text")", R"("")"},
+      {R"(gmcp "")", R"("")"},
+      {"gmcp 5", "error 19"},
+  });
+}
+
 TEST_F(EvaluatorTable, StringOperators) {
   check({
       {R"("ab"+"c")", R"("abc")"},

@@ -32,7 +32,7 @@ TEST_F(Menus, TheBarHoldsEveryItem) {
        {"New Session...", "Duplicate Session", "Saved Sessions", "", "Reconnect", "Change Settings...",
         "Save Settings As...", "", "Close"}},
       {"Edit", {"Copy", "Copy All", "Paste", "", "Find..."}},
-      {"View", {"Clear Scrollback", "", "Menu Bar", "Full Screen"}},
+      {"View", {"Clear Scrollback", "", "Menu Bar", "Vitals Bar", "Full Screen"}},
       {"Help", {"Commands", "About Zelbar"}},
   };
   QList<QAction*> menus = window().menus().bar().actions();

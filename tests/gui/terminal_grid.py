@@ -1,5 +1,6 @@
 """The terminal's cells in a window dump: where the text begins below the
-menu bar, the cell size, and the colours of a cell."""
+menu bar and ends above the vitals bar, the cell size, and the colours of a
+cell."""
 
 COLUMNS, ROWS = 80, 24
 BLACK = (0, 0, 0)
@@ -14,10 +15,12 @@ class TerminalGrid:
         self.image = image
         # The menu bar is light; the terminal's background is black.
         self.top = next(y for y in range(image.height) if image.pixel(1, y) == BLACK)
-        self.cell_height = (image.height - self.top) // rows
+        # The vitals bar, when the server sends vitals, is light too.
+        bottom = next(y for y in range(image.height - 1, -1, -1) if image.pixel(1, y) == BLACK)
+        self.cell_height = (bottom + 1 - self.top) // rows
         # The scroll bar is on the right; the terminal ends where black does
         # (on the last row, which nothing covers).
-        y = image.height - 2
+        y = bottom - 1
         right = next(x for x in range(image.width - 1, -1, -1) if image.pixel(x, y) == BLACK)
         self.cell_width = (right + 1) // columns
         self.columns, self.rows = columns, rows

@@ -71,5 +71,32 @@ TEST(PracticeWorld, RemoteEditingMessageIsTakenOutOfTheText) {
   EXPECT_NE(world.log().find(R"({"event": "edit-cancel", "key": 42})"), std::string::npos) << world.log();
 }
 
+// The world speaks GMCP: scripts see its vitals, and the automap follows the
+// moves it reports, so a refused "north" is no step.
+TEST(PracticeWorld, GmcpFeedsScriptsAndTheAutomap) {
+  ScratchDir dir;
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0);
+  CliRun run = run_cli(dir, {"--defs", "", "127.0.0.1", std::to_string(world.port())},
+                       "merry\npw\n#option +speedwalk\n"
+                       "#gmcpaction >name Char.Vitals=#print vitals hp $1\n"
+                       "#gmcpaction >hp Char.Vitals=#print (gmcp \"Char.Vitals.hp\")\n"
+                       // Typed once the world has logged the player in.
+                       "#in e (1) e\n#in n (2) n\n#in p (2) #gmcp core.supports.add [\"Extra 1\"]\n#in v (3) #print (gmcp \"char.vitals.maxhp\" - 1)\n"
+                       "#in m (3) #map\n#in q (4) quit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The trigger runs on every Char.Vitals: at login and after each command.
+  EXPECT_NE(run.out.find("vitals hp Char.Vitals\r\n85\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Alas, you cannot go that way..."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#map: e\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("]\n99\r\n"), std::string::npos) << run.out;
+  ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
+  EXPECT_NE(world.log().find(R"({"event": "line", "text": "n"})"), std::string::npos) << world.log();
+  // "#gmcp" sends a message of the player's own.
+  EXPECT_NE(world.log().find(R"({"event": "gmcp", "message": "core.supports.add", "data": ["Extra 1"]})"),
+            std::string::npos)
+      << world.log();
+}
+
 }  // namespace
 }  // namespace zelbar::testing

@@ -13,8 +13,17 @@
 namespace zelbar::testing {
 namespace {
 
-// Stores "Default Settings" with this editor, in the store zelbar-cli reads.
-void configure_editor(const ScratchDir& dir, const std::string& editor) {
+// How the world offers its texts: through GMCP's MUME.Client when the
+// client announces the module (the default), else with "~$#E" messages.
+enum class Offer { Gmcp, Tilde };
+
+std::string offer_name(const ::testing::TestParamInfo<Offer>& info) {
+  return info.param == Offer::Gmcp ? "Gmcp" : "Tilde";
+}
+
+// Stores "Default Settings" with this editor (or pager), in the store
+// zelbar-cli reads.
+void configure(const ScratchDir& dir, Offer offer, const std::string& editor, const std::string& pager = "") {
   std::string home = dir.path();
   SessionStore store(session_store_path([&](const char* name) -> const char* {
     return std::string(name) == "XDG_CONFIG_HOME" ? home.c_str() : nullptr;
@@ -22,7 +31,11 @@ void configure_editor(const ScratchDir& dir, const std::string& editor) {
   SessionSettings settings(store, default_session_config());
   SessionConfig config = settings.defaults();
   config.WendleEditor = editor;
+  config.WendlePager = pager;
   config.WendleTmp = dir.path();
+  // The editor script writes Latin-1: the world is asked to keep to it.
+  config.PreferUTF8 = 0;
+  if (offer == Offer::Tilde) config.GmcpModules = "Core 1,Char 1";
   ASSERT_TRUE(settings.save_session_settings("Default Settings", false, config));
 }
 
@@ -33,37 +46,70 @@ std::string editor_script(const ScratchDir& dir, const std::string& name, const 
   return path;
 }
 
-// Logs in, asks for a text to edit, and quits once the answer had time to go.
-CliRun edit_once(const ScratchDir& dir, const PracticeWorld& world) {
-  return run_cli(dir, {"127.0.0.1", std::to_string(world.port())}, "sam\npw\nedit\n#in q (2) quit\n");
+// Logs in, asks for a text, and quits once the answer had time to go.
+CliRun offer_once(const ScratchDir& dir, const PracticeWorld& world, const char* request = "edit") {
+  return run_cli(dir, {"127.0.0.1", std::to_string(world.port())},
+                 std::string("sam\npw\n") + request + "\n#in q (2) quit\n");
 }
 
-TEST(RemoteEditing, AnEditorThatChangesTheTextSendsItBack) {
+class RemoteEditing : public ::testing::TestWithParam<Offer> {
+ protected:
+  // The answer went through GMCP exactly when the offer did.
+  void expect_answer_path(const std::string& log, const char* gmcp_message) {
+    bool by_gmcp = log.find(std::string(R"({"event": "gmcp", "message": ")") + gmcp_message) != std::string::npos;
+    EXPECT_EQ(by_gmcp, GetParam() == Offer::Gmcp) << log;
+  }
+};
+
+TEST_P(RemoteEditing, AnEditorThatChangesTheTextSendsItBack) {
   ScratchDir dir;
-  configure_editor(dir, editor_script(dir, "editor.sh", "printf 'changed by the editor\\n' > \"$1\""));
+  // A Latin-1 letter in the edited text reaches the world as that letter.
+  configure(dir, GetParam(), editor_script(dir, "editor.sh", "printf 'changed by the editor \\351\\n' > \"$1\""));
   PracticeWorld world(dir);
   ASSERT_NE(world.port(), 0);
-  CliRun run = edit_once(dir, world);
+  CliRun run = offer_once(dir, world);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("#completed session My note (42)"), std::string::npos) << run.out;
   ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
-  EXPECT_NE(world.log().find(R"({"event": "edit-text", "key": 42, "text": "changed by the editor\n"})"),
+  EXPECT_NE(world.log().find(R"({"event": "edit-text", "key": 42, "text": "changed by the editor \u00e9\n"})"),
             std::string::npos)
       << world.log();
+  expect_answer_path(world.log(), "MUME.Client.Write");
+  if (GetParam() == Offer::Gmcp) {
+    EXPECT_NE(run.out.find("#edit session 42 written on the server"), std::string::npos) << run.out;
+  }
 }
 
-TEST(RemoteEditing, AnEditorThatChangesNothingCancels) {
+TEST_P(RemoteEditing, AnEditorThatChangesNothingCancels) {
   ScratchDir dir;
-  configure_editor(dir, editor_script(dir, "editor.sh", "exit 0"));
+  configure(dir, GetParam(), editor_script(dir, "editor.sh", "exit 0"));
   PracticeWorld world(dir);
   ASSERT_NE(world.port(), 0);
-  CliRun run = edit_once(dir, world);
+  CliRun run = offer_once(dir, world);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("#cancelled session My note (42)"), std::string::npos) << run.out;
   ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
   EXPECT_NE(world.log().find(R"({"event": "edit-cancel", "key": 42})"), std::string::npos) << world.log();
   EXPECT_EQ(world.log().find("edit-text"), std::string::npos) << world.log();
+  expect_answer_path(world.log(), "MUME.Client.CancelEdit");
 }
+
+TEST_P(RemoteEditing, AViewOpensThePagerAndIsNotAnswered) {
+  ScratchDir dir;
+  std::string seen = dir.file("seen.txt");
+  configure(dir, GetParam(), "", editor_script(dir, "pager.sh", "cp \"$1\" " + seen));
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0);
+  CliRun run = offer_once(dir, world, "view");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(seen), "No notices today.\nCome back later.\n");
+  EXPECT_EQ(run.out.find("No notices today"), std::string::npos) << run.out;
+  ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
+  EXPECT_EQ(world.log().find("MUME.Client.CancelEdit"), std::string::npos) << world.log();
+  EXPECT_EQ(world.log().find("edit-cancel"), std::string::npos) << world.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, RemoteEditing, ::testing::Values(Offer::Gmcp, Offer::Tilde), offer_name);
 
 }  // namespace
 }  // namespace zelbar::testing

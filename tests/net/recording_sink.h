@@ -26,6 +26,14 @@ class RecordingSink : public ConnectionSink {
     edits.push_back({std::string(message, count), is_view});
     events.push_back(is_view ? "edit view" : "edit edit");
   }
+  void gmcp_received(std::string_view name, std::string_view body) override {
+    events.push_back("gmcp " + std::string(name) + (body.empty() ? "" : " ") + std::string(body));
+  }
+  void mssp_received(const MsspTable& table) override {
+    std::string event = "mssp";
+    for (const auto& [name, value] : table) event += " " + name + "=" + value;
+    events.push_back(event);
+  }
   void select_configured_discipline() override { events.push_back("configured discipline"); }
   void select_discipline(LineDisciplineKind kind) override {
     events.push_back(kind == LineDisciplineKind::Local ? "discipline local" : "discipline pass-through");

@@ -9,6 +9,7 @@
 
 #include "net/telnet_options.h"
 #include "net/telnet_protocol.h"
+#include "platform/version.h"
 #include "recording_sink.h"
 #include "settings/session_config.h"
 #include "support/quoted_string.h"
@@ -25,7 +26,8 @@ const std::map<std::string, int>& byte_names() {
       {"SUSP", 237}, {"EOF", 236}, {"IS", 0}, {"SEND", 1}, {"ECHO", 1}, {"SGA", 3},
       {"TTYPE", 24}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
       {"COMPRESS2", 86}, {"CHARSET", 42}, {"REQUEST", 1}, {"ACCEPTED", 2}, {"REJECTED", 3}, {"TTABLE_IS", 4},
-      {"TTABLE_REJECTED", 5}, {"CR", 13}, {"LF", 10}, {"NUL", 0}};
+      {"TTABLE_REJECTED", 5}, {"MSSP", 70}, {"GMCP", 201}, {"MSSP_VAR", 1}, {"MSSP_VAL", 2}, {"CR", 13},
+      {"LF", 10}, {"NUL", 0}};
   return names;
 }
 
@@ -33,7 +35,7 @@ const std::map<std::string, int>& record_names() {
   static const std::map<std::string, int> names = {
       {"NAWS", 0}, {"TSPEED", 1}, {"TTYPE", 2}, {"OLD_ENVIRON", 3}, {"NEW_ENVIRON", 4},
       {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"COMPRESS2", 8}, {"CHARSET-client", 9},
-      {"CHARSET-server", 10}};
+      {"CHARSET-server", 10}, {"GMCP", 11}, {"MSSP", 12}};
   return names;
 }
 
@@ -45,6 +47,10 @@ const std::map<std::string, OptionState>& state_names() {
 }
 
 bool parse_word(const std::string& word, std::string& out, std::string& error) {
+  if (word == "VERSION") {
+    out += program_version();
+    return true;
+  }
   if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     int value = std::stoi(word);
     if (value > 255) {
@@ -194,6 +200,7 @@ class Player {
     if (name == "TerminalType") config_.TerminalType = value;
     else if (name == "TerminalSpeed") config_.TerminalSpeed = value;
     else if (name == "UserName") config_.UserName = value;
+    else if (name == "GmcpModules") config_.GmcpModules = value;
     else fail("unknown setting " + name);
   }
 
@@ -258,6 +265,7 @@ class Player {
     }
     if (verb == "discipline") return expect_event("discipline " + line.rest);
     if (verb == "charset") return expect_event("charset " + line.rest);
+    if (verb == "gmcp" || verb == "mssp") return expect_event(verb + " " + line.rest);
     if (verb == "edit") {
       std::string message_text;
       std::string kind = first_word(line.rest, &message_text);

@@ -4,7 +4,8 @@
 //   # comment
 //   nosplit                     the script depends on where chunks end
 //   set LdiscTerm 0             a setting (LdiscTerm, RFCEnviron: numbers;
-//   set TerminalType "vt100"      TerminalType, TerminalSpeed, UserName: bytes)
+//   set TerminalType "vt100"      TerminalType, TerminalSpeed, UserName,
+//                                 GmcpModules: bytes)
 //   env "NAME" "value"          appends an Environment entry
 //   size 80 24                  the terminal's columns and rows
 //   open                        the opening negotiation
@@ -14,6 +15,8 @@
 //   client BYTES                the bytes sent to the server since the last check
 //   engine BYTES                the data delivered to the engine since the last check
 //   discipline local|pass-through
+//   gmcp NAME BODY              a GMCP message handed on (BODY as received)
+//   mssp NAME=VALUE ...         an MSSP table handed on
 //   edit edit|view BYTES        a remote-editing message handed on
 //   option RECORD STATE         e.g. option OLD_ENVIRON really-inactive
 //   compressing yes|no          whether the received stream is inflated now
@@ -23,7 +26,7 @@
 //
 // BYTES is a list of tokens: "text" (with \r \n \t \\ \" \xHH), a number
 // 0-255, or a Telnet name (IAC, WILL, SB, SE, NAWS, TTYPE, IS, SEND, CR, LF,
-// NUL ...); "text"*N or TOKEN*N repeats it. Before every action and at the
+// NUL ...) or VERSION (the program's version text); "text"*N or TOKEN*N repeats it. Before every action and at the
 // end, everything that came out must have been checked.
 #pragma once
 

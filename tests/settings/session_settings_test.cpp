@@ -131,7 +131,7 @@ TEST_F(SessionSettingsTest, ASaveWritesPresentAndEveryFieldInItsOrder) {
   std::vector<std::string> expected = {
       "Present", "HostName", "PortNumber", "Protocol", "CloseOnExit", "WarnOnClose",
       "PingInterval", "TerminalType", "TerminalSpeed", "Environment", "UserName", "NoPTY",
-      "Compression", "ConnectTimeout", "UseTLS", "TLSFingerprint", "AgentFwd", "RemoteCmd", "Cipher", "AuthTIS", "SshProt", "BuggyMAC",
+      "Compression", "ConnectTimeout", "UseTLS", "TLSFingerprint", "GmcpModules", "AgentFwd", "RemoteCmd", "Cipher", "AuthTIS", "SshProt", "BuggyMAC",
       "PublicKeyFile", "RemoteCommand", "RFCEnviron", "BackspaceIsDelete", "RXVTHomeEnd",
       "LinuxFunctionKeys", "NoApplicationKeys", "NoApplicationCursors", "ApplicationCursorKeys",
       "ApplicationKeypad", "NetHackKeypad", "AltF4", "AltSpace", "AltOnly", "ComposeKey",

@@ -87,6 +87,7 @@ SessionConfig every_field_changed() {
   c.ConnectTimeout = 12;
   c.UseTLS = 1;
   c.TLSFingerprint = "AB:CD";
+  c.GmcpModules = "Core 1,Extra 2";
   c.AgentFwd = 1;
   c.Cipher = kCipherDes;
   c.PublicKeyFile = "/keys/id";

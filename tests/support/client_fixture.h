@@ -25,12 +25,18 @@ class RecordingConnection : public ConnectionBackend {
   void send(const char* bytes, int count) override { sends.emplace_back(bytes, static_cast<std::size_t>(count)); }
   void size() override { ++size_reports; }
   void special(int code) override { specials.push_back(code); }
+  // Refuses like a connection without GMCP, keeping what was asked: "NAME BODY\n".
+  bool send_gmcp(std::string_view name, std::string_view body) override {
+    gmcp_sent += std::string(name) + " " + std::string(body) + "\n";
+    return false;
+  }
 
   // Everything sent, joined.
   std::string sent() const;
 
   std::vector<std::string> sends;
   std::vector<int> specials;
+  std::string gmcp_sent;
   int size_reports = 0;
   NetStatistics statistics_shown;
 };
