@@ -54,7 +54,7 @@ int ConsoleApp::run() {
   }
   if (interactive_) take_the_terminal();
   client_.start(connected_);
-  client_.flush_screen();
+  end_step();
   loop_.watch(STDIN_FILENO, kSocketRead, [this](unsigned) { read_standard_input(); });
   std::int64_t next_tick = platform_.tick_milliseconds() + kTickMilliseconds;
   while (!finished()) {
@@ -64,9 +64,9 @@ int ConsoleApp::run() {
       next_tick = now + kTickMilliseconds;
     }
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
-    client_.flush_screen();
+    end_step();
   }
-  client_.flush_screen();
+  end_step();
   if (screen_terminal_) {
     const std::string text = screen_terminal_->screen_text();
     screen_.terminal_flush(reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -90,7 +90,7 @@ void ConsoleApp::type_keystrokes(std::string_view bytes) {
   for (const std::string& key : keystrokes_.feed(bytes)) {
     if (platform_.quit_requested()) return;
     client_.input().discipline_input(key);
-    client_.flush_screen();
+    end_step();
   }
 }
 
@@ -120,7 +120,7 @@ void ConsoleApp::run_typed_lines() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     start = end + 1;
     client_.submit_line(line);
-    client_.flush_screen();
+    end_step();
   }
   pending_input_.erase(0, start);
 }
@@ -130,6 +130,15 @@ void ConsoleApp::tick() {
   client_.tick();
   if (!keystrokes_.holding()) return;
   client_.input().discipline_input(keystrokes_.expire());
+  end_step();
+}
+
+// Everything the step wrote goes to the screen; then the terminal's answers
+// are typed, now that nothing is being walked, and their echo shown.
+void ConsoleApp::end_step() {
+  client_.flush_screen();
+  if (!screen_terminal_) return;
+  screen_terminal_->deliver_answers();
   client_.flush_screen();
 }
 

@@ -44,6 +44,7 @@ class ConsoleApp {
   void type_keystrokes(std::string_view bytes);
   void run_typed_lines();
   void tick();
+  void end_step();
   bool finished() const;
 
   CliOptions options_;

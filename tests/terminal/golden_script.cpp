@@ -189,7 +189,10 @@ class ScriptRun {
   }
 
   void flush(const unsigned char* data, std::size_t count) {
-    if (!plan_.standalone_parser) return rig_->terminal.terminal_flush(data, count);
+    if (!plan_.standalone_parser) {
+      rig_->terminal.terminal_flush(data, count);
+      return rig_->terminal.terminal_deliver_answers();
+    }
     rig_->terminal.apply_events([&](ParserSink& state) {
       forward_->state = &state;
       parser_->feed(data, count);
