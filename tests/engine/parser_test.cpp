@@ -89,6 +89,13 @@ TEST_F(Parser, MessagesForBadInstructions) {
   }
 }
 
+// Text and line end sent apart left the line end waiting for the
+// acknowledgement of the text (about 40 ms on every typed line).
+TEST_F(Parser, EachSentLineIsOneSendWithItsLineEnd) {
+  type("n|s|say hi");
+  EXPECT_EQ(connection.sends, (std::vector<std::string>{"n\n", "s\n", "say hi\n"}));
+}
+
 TEST_F(Parser, AnUnknownCommandDoesNotStopTheLine) {
   type("#nosuch|look");
   EXPECT_EQ(screen(), "#unknown wendle command `nosuch'\r\n");
