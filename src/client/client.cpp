@@ -89,7 +89,10 @@ void Client::submit_line(std::string_view line) {
   show_prompt(engine_);
 }
 
-void Client::tick() { fire_due_labels(engine_); }
+void Client::tick() {
+  fire_due_labels(engine_);
+  edit_sessions_.tick();
+}
 
 void Client::receive(std::string_view bytes) {
   engine_.engine_receive(bytes.data(), static_cast<std::int32_t>(bytes.size()));

@@ -36,7 +36,7 @@ void ClientConnectionLink::screen_write(const char* bytes, int count) {
 }
 
 void ClientConnectionLink::start_edit_session(const char* message, int count, bool is_view) {
-  link_client_.edit_sessions().start_edit_session(
+  link_client_.edit_sessions().queue_edit_session(
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
 }
 

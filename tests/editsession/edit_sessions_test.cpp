@@ -190,5 +190,73 @@ TEST_F(EditSessionsTest, TheFirstSessionRunsTheStartActionAndTheLastTheEndAction
   EXPECT_EQ(sent(), "~$#EE3\nC2\nclose\n");
 }
 
+// 100 requests once gave 100 temporary files and 100 editors.
+TEST_F(EditSessionsTest, ASessionBeyondSixteenIsCancelledAtOnce) {
+  for (int key = 1; key <= 16; ++key)
+    sessions().start_edit_session("M" + std::to_string(key) + "\nt\nx\n", false);
+  ASSERT_EQ(sessions().sessions().size(), 16u);
+  screen();
+  sessions().start_edit_session("M99\nOne too many\nx\n", false);
+  EXPECT_EQ(sent(), "~$#EE4\nC99\n");
+  EXPECT_EQ(screen(), "#too many edit sessions (16 open): cancelled session One too many (99)\r\n");
+  EXPECT_EQ(sessions().sessions().size(), 16u);
+  EXPECT_EQ(platform.programs.size(), 16u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 16);
+  // One ends: there is room again.
+  end_program(sessions().sessions().back().program);
+  sent();
+  sessions().start_edit_session("M100\nt\nx\n", false);
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(sessions().sessions().size(), 16u);
+}
+
+// The loop thread once slept 2 s here; the file is now looked for again by
+// the timer, and the loop goes on meanwhile.
+TEST_F(EditSessionsTest, AFileMissingWhenTheEditorEndsIsLookedForFromTheTimer) {
+  sessions().start_edit_session("M42\nMy note\nhello\n", false);
+  std::string file = newest().file_name;
+  fs::rename(file, file + ".saving");
+  end_program(newest().program);
+  EXPECT_EQ(sent(), "");
+  ASSERT_EQ(sessions().sessions().size(), 1u);
+  platform.ticks += 100;
+  client->tick();
+  EXPECT_EQ(sent(), "");
+  std::ofstream(file + ".saving", std::ios::binary | std::ios::app) << "more\n";
+  fs::rename(file + ".saving", file);
+  platform.ticks += 100;
+  client->tick();
+  EXPECT_EQ(sent(), "~$#EE15\nE42\nhello\nmore\n");
+  EXPECT_TRUE(sessions().sessions().empty());
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(EditSessionsTest, AFileStillMissingAfterTwoSecondsCancelsTheSession) {
+  sessions().start_edit_session("M42\nMy note\nhello\n", false);
+  std::string file = newest().file_name;
+  fs::remove(file);
+  end_program(newest().program);
+  platform.ticks += 1999;
+  client->tick();
+  EXPECT_EQ(sent(), "");
+  platform.ticks += 1;
+  client->tick();
+  EXPECT_EQ(sent(), "~$#EE4\nC42\n");
+  EXPECT_EQ(platform.boxes.size(), 1u);
+  EXPECT_TRUE(sessions().sessions().empty());
+}
+
+// A request read off the connection starts at the next tick, when the
+// connection is no longer being read.
+TEST_F(EditSessionsTest, AQueuedRequestStartsAtTheNextTick) {
+  sessions().queue_edit_session("M42\nMy note\nhello\n", false);
+  EXPECT_TRUE(sessions().sessions().empty());
+  EXPECT_TRUE(platform.programs.empty());
+  client->tick();
+  ASSERT_EQ(sessions().sessions().size(), 1u);
+  EXPECT_EQ(last_started()[0], "/usr/bin/my-editor");
+  end_program(newest().program);
+}
+
 }  // namespace
 }  // namespace zelbar::testing

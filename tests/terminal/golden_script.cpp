@@ -191,12 +191,13 @@ class ScriptRun {
   void flush(const unsigned char* data, std::size_t count) {
     if (!plan_.standalone_parser) {
       rig_->terminal.terminal_flush(data, count);
-      return rig_->terminal.terminal_deliver_answers();
+    } else {
+      rig_->terminal.apply_events([&](ParserSink& state) {
+        forward_->state = &state;
+        parser_->feed(data, count);
+      });
     }
-    rig_->terminal.apply_events([&](ParserSink& state) {
-      forward_->state = &state;
-      parser_->feed(data, count);
-    });
+    rig_->terminal.terminal_deliver_answers();
   }
 
   void push(const std::string& bytes) {
