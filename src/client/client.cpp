@@ -91,6 +91,7 @@ void Client::submit_line(std::string_view line) {
 
 void Client::tick() {
   fire_due_labels(engine_);
+  engine_.receive_tick();
   edit_sessions_.tick();
 }
 

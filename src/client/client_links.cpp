@@ -31,6 +31,8 @@ void ClientConnectionLink::engine_receive(const char* bytes, int count) {
 
 void ClientConnectionLink::flush_received() { link_client_.engine().flush_received(true); }
 
+void ClientConnectionLink::end_of_record() { link_client_.engine().end_of_record(); }
+
 void ClientConnectionLink::screen_write(const char* bytes, int count) {
   link_client_.engine().screen_write(bytes, count);
 }

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "defs/engine_error.h"
@@ -109,6 +110,7 @@ void Engine::set_show_buffer(std::string line) {
 
 std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   if (n == 0) return -1;
+  last_receive_ms_ = platform_.tick_milliseconds();
   while (n > 0) {
     if (received_.full()) flush_received(false);
     std::int32_t run = received_.append(bytes, n);
@@ -118,24 +120,56 @@ std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   return received_.fill();
 }
 
-void Engine::flush_received(bool force) {
+void Engine::flush_received(bool force) { process_received(force, false); }
+
+void Engine::end_of_record() {
+  if (received_.fill() > 0) process_received(true, true);
+}
+
+void Engine::receive_tick() {
+  if (received_.fill() == 0) return;
+  if (platform_.tick_milliseconds() - last_receive_ms_ < config_.LineHoldMs) return;
+  process_received(true, true);
+}
+
+// release: the unfinished last line is taken as it is (its end has come, or
+// has waited long enough); otherwise a forced flush only shows it.
+void Engine::process_received(bool force, bool release) {
   if (force) {
     auto last = static_cast<unsigned char>(received_.last());
     // A long block that stops inside a word keeps its unfinished line for the next block.
-    if (received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
+    if (!release && received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
       force = false;
     else
       hide_input_line();
   }
   if (received_.fill() > 0) {
-    int length = force ? received_.fill() : received_.complete_lines();
-    process_server_text(*this, received_.text(), length);
-    received_.consume(length);
+    // Actions see every line whole, however the bytes were cut: an
+    // unfinished line that the next chunk may complete is not matched yet.
+    const bool hold = force && !release && config_.LineHoldMs > 0;
+    int length = hold ? received_.fragment_start() : force ? received_.fill() : received_.complete_lines();
+    if (length > 0) {
+      server_text_.shown_prefix() = std::exchange(held_shown_, 0);
+      process_server_text(*this, received_.text(), length);
+      received_.consume(length);
+    }
+    if (hold) show_held_fragment();
   }
   if (force) {
     show_prompt(*this);
     show_input_line();
   }
+}
+
+// The unfinished line appears at once (a prompt must not wait); the part
+// shown is not shown again when the line is processed.
+void Engine::show_held_fragment() {
+  int fill = received_.fill();
+  // A CR that may begin a CR LF line end waits with the line's matching.
+  if (received_.last() == '\r') --fill;
+  if (fill <= held_shown_) return;
+  print_with_markers(*this, received_.text() + held_shown_, fill - held_shown_, false);
+  held_shown_ = fill;
 }
 
 // --- Errors ------------------------------------------------------------------------------

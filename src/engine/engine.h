@@ -101,6 +101,12 @@ class Engine final : public EvalHost {
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
   void flush_received(bool force);
+  // IAC GA or IAC EOR: the unfinished last line is complete as it is (a
+  // prompt), and is matched now.
+  void end_of_record();
+  // The front end's timer: an unfinished line that no byte has followed for
+  // LineHoldMs is matched as it is.
+  void receive_tick();
   unsigned char held_byte() const { return received_.held_byte(); }
   int received_fill() const { return received_.fill(); }
 
@@ -213,8 +219,14 @@ class Engine final : public EvalHost {
   int history_depth_ = 0;
   bool loading_definitions_ = false;
 
+  void process_received(bool force, bool release);
+  void show_held_fragment();
+
   ScreenBuffer screen_buffer_;
   ReceiveBuffer received_;
+  std::int64_t last_receive_ms_ = 0;
+  // Bytes of the unfinished line at the buffer's start already on the screen.
+  std::int32_t held_shown_ = 0;
 
   Parser parser_;
   Aliases aliases_;

@@ -35,7 +35,7 @@ inline constexpr int kServerSgaRecord = 7;
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 9> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -44,6 +44,8 @@ inline constexpr std::array<TelnetOption, 8> kTelnetOptions{{
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptEcho, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptSga, OptionState::Requested},
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptSga, OptionState::Requested},
+    // Never offered: agreed to when the server offers to mark its prompts.
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptEor, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.

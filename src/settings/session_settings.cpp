@@ -116,6 +116,7 @@ constexpr FieldForm kFields[] = {
     text("WendleConfig", &C::WendleConfig, kWendlePathSize),
     text("WendleTmp", &C::WendleTmp, kWendlePathSize),
     number("WendleExit", &C::WendleExit),
+    number("LineHoldMs", &C::LineHoldMs),
 };
 
 // A text as its field holds it: up to the first NUL, at most size - 1 bytes.

@@ -89,6 +89,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.text(c.WendleDir, kWendlePathSize);
   v.text(c.WendleTmp, kWendlePathSize);
   v.number(c.WendleExit);
+  v.number(c.LineHoldMs);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {

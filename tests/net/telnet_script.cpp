@@ -23,7 +23,7 @@ const std::map<std::string, int>& byte_names() {
       {"GA", 249}, {"EL", 248}, {"EC", 247}, {"AYT", 246}, {"AO", 245}, {"IP", 244},
       {"BRK", 243}, {"DM", 242}, {"NOP", 241}, {"SE", 240}, {"EOR", 239}, {"ABORT", 238},
       {"SUSP", 237}, {"EOF", 236}, {"IS", 0}, {"SEND", 1}, {"ECHO", 1}, {"SGA", 3},
-      {"TTYPE", 24}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
+      {"TTYPE", 24}, {"END_OF_RECORD", 25}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
       {"CR", 13}, {"LF", 10}, {"NUL", 0}};
   return names;
 }
@@ -31,7 +31,7 @@ const std::map<std::string, int>& byte_names() {
 const std::map<std::string, int>& record_names() {
   static const std::map<std::string, int> names = {
       {"NAWS", 0}, {"TSPEED", 1}, {"TTYPE", 2}, {"OLD_ENVIRON", 3}, {"NEW_ENVIRON", 4},
-      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}};
+      {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"END_OF_RECORD", 8}};
   return names;
 }
 

@@ -147,6 +147,7 @@ SessionConfig every_field_changed() {
   c.WendleDir = "/srv/defs/";
   c.WendleTmp = "/var/tmp/";
   c.WendleExit = 0;
+  c.LineHoldMs = 250;
   return c;
 }
 
