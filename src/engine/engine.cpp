@@ -207,7 +207,9 @@ std::uint32_t Engine::random_seed() {
 // --- Start-up and shutdown ---------------------------------------------------------------
 
 void Engine::resolve_definitions_path(const std::string& name) {
-  if (name.find('/') != std::string::npos || definitions_dir_.empty()) {
+  // No name is no file: joined to the data directory it would name the
+  // directory itself, which a save cannot replace.
+  if (name.empty() || name.find('/') != std::string::npos || definitions_dir_.empty()) {
     definitions_path_ = name;
     return;
   }

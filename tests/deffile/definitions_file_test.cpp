@@ -246,6 +246,23 @@ TEST(DefinitionsFileStartUp, AMissingFileSaysNothingAndTheFirstSaveCreatesIt) {
   fs::remove_all(data.parent_path());
 }
 
+// With a data directory, "#file =" once named the directory itself: a later
+// #save failed and left its temporary file there.
+TEST_F(DefinitionsFile, AnEmptyFileNameLeavesNoSaveFileBesideTheDataDirectory) {
+  SessionConfig config = test_session_config();
+  config.WendleDir = dir.string();
+  RecordingScreen shown;
+  Client c(platform, config);
+  c.set_screen_sink(&shown);
+  c.start(false);
+  c.type_line("#file =");
+  EXPECT_EQ(c.engine().definitions_path(), "");
+  c.type_line("#save");
+  c.flush_screen();
+  EXPECT_EQ(shown.text, "#save-file is now undefined.\r\n#save-file not defined.\r\n#warning: no save-file defined!\n");
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
 TEST_F(DefinitionsFile, FileSaveAndLoadCommands) {
   type("#file =");
   EXPECT_EQ(screen(), "#save-file is now undefined.\r\n");
