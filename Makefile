@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 HOST ?=
 PORT ?=
@@ -11,7 +12,7 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	qt6-base-dev libgl-dev xvfb xauth x11-apps xdotool \
 	inetutils-telnetd socat fonts-dejavu-core
 
-.PHONY: deps build build-asan run test clean
+.PHONY: deps build build-asan build-tsan run test clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -29,23 +30,33 @@ $(BUILD)/build.ninja:
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF
 
+# ThreadSanitizer for the one library with threads of its own: only the
+# platform tests are built and run so, which keeps the CI time small.
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELBAR_TSAN=ON -DZELBAR_GUI=OFF -DZELBAR_BENCH=OFF
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zelbar_platform_tests
+
 run: build
 	@tools/run-client.sh $(BUILD) "$(HOST)" "$(PORT)"
 
-test: build build-asan
+test: build build-asan build-tsan
 	@status=0; \
 	echo "== normal build =="; \
 	(cd $(BUILD) && ctest -j $(JOBS) --output-on-failure) || status=1; \
 	echo "== sanitizer build =="; \
 	(cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure) || status=1; \
+	echo "== thread sanitizer (platform) =="; \
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/platform/zelbar_platform_tests || status=1; \
 	exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -43,15 +43,23 @@ std::string posix_program_path() {
 ProgramRunner::ProgramRunner(Post post) : post_(std::move(post)) {}
 
 ProgramRunner::~ProgramRunner() {
-  std::map<ProgramId, Running> running;
+  std::unique_lock<std::mutex> lock(mutex_);
+  ending_ = true;
+  for (auto& [id, program] : running_) kill(program.pid, SIGTERM);
+  if (!reaped_.wait_for(lock, kKillAfter, [this] { return running_.empty(); }))
+    for (auto& [id, program] : running_) kill(program.pid, SIGKILL);
+  reaped_.wait(lock, [this] { return running_.empty(); });
+  lock.unlock();
+  join_finished();
+}
+
+void ProgramRunner::join_finished() {
+  std::vector<std::thread> finished;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    running.swap(running_);
+    finished.swap(finished_);
   }
-  for (auto& [id, program] : running) {
-    kill(program.pid, SIGTERM);
-    if (program.watcher.joinable()) program.watcher.join();
-  }
+  for (std::thread& watcher : finished) watcher.join();
 }
 
 ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string& error,
@@ -77,26 +85,34 @@ ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string
     error = std::strerror(rc);
     return 0;
   }
+  join_finished();
   std::lock_guard<std::mutex> lock(mutex_);
   ProgramId id = next_id_++;
   Running& entry = running_[id];
   entry.pid = pid;
+  // The watcher needs the lock first, so it finds its entry complete.
   entry.watcher = std::thread([this, id, pid, on_exit = std::move(on_exit)]() mutable {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    Post post;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      auto it = running_.find(id);
-      if (it == running_.end()) return;  // the runner is shutting down
-      it->second.watcher.detach();
-      running_.erase(it);
-      post = post_;
-    }
-    post(std::move(on_exit));
+    watch(id, pid, std::move(on_exit));
   });
   return id;
+}
+
+void ProgramRunner::watch(ProgramId id, int pid, std::function<void()> on_exit) {
+  // Waits without reaping: the pid stays this program's until it is reaped
+  // under the lock, so end() never signals a pid another process may reuse.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  auto it = running_.find(id);
+  finished_.push_back(std::move(it->second.watcher));
+  running_.erase(it);
+  reaped_.notify_all();
+  // Posted under the lock: once the destructor holds it, no post is under way.
+  if (!ending_) post_(std::move(on_exit));
 }
 
 void ProgramRunner::end(ProgramId program) {

@@ -4,6 +4,8 @@
 // and work posted from other threads.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,7 +29,12 @@ std::string posix_program_path();
 class ProgramRunner {
  public:
   using Post = std::function<void(std::function<void()>)>;
+  // A program still running when the runner ends gets SIGTERM, and SIGKILL
+  // when it has not ended after this long.
+  static constexpr std::chrono::milliseconds kKillAfter{2000};
   explicit ProgramRunner(Post post);
+  // Ends every program and waits for every watcher: no exit is posted
+  // after it has returned.
   ~ProgramRunner();
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
@@ -42,9 +49,17 @@ class ProgramRunner {
     int pid;
     std::thread watcher;
   };
+  void watch(ProgramId id, int pid, std::function<void()> on_exit);
+  void join_finished();
+
   Post post_;
   std::mutex mutex_;
+  std::condition_variable reaped_;
+  // Programs not reaped yet: only these pids are ever signalled.
   std::map<ProgramId, Running> running_;
+  // Watchers whose program was reaped, joined by the next start or the end.
+  std::vector<std::thread> finished_;
+  bool ending_ = false;
   ProgramId next_id_ = 1;
 };
 
