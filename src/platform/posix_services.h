@@ -28,6 +28,8 @@ std::string posix_program_path();
 // main loop. Destruction ends every program still running and joins the threads.
 class ProgramRunner {
  public:
+  // Called under the runner's lock: it queues the work for the main loop
+  // (work run at once must not call the runner).
   using Post = std::function<void(std::function<void()>)>;
   // A program still running when the runner ends gets SIGTERM, and SIGKILL
   // when it has not ended after this long.
