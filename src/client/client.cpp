@@ -142,7 +142,7 @@ void Client::show_between_server_lines(std::string_view text) {
     engine_.screen_print("\r\n");
     engine_.set_prompt_status(1);
   }
-  engine_.screen_write(text);
+  engine_.write_message(text);
 }
 
 void Client::send_to_server(std::string_view bytes) {

@@ -57,8 +57,21 @@ std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   return screen_buffer_.fill();
 }
 
-void Engine::screen_print(const char* text) {
-  screen_write(text, static_cast<std::int32_t>(std::strlen(text)));
+void Engine::screen_print(const char* text) { write_message(text); }
+
+// An engine message line ends in CR LF on the screen, whatever its text
+// ends in: after a bare LF the next line would start in the middle of a row.
+void Engine::write_message(std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t lf; (lf = text.find('\n', from)) != std::string_view::npos; from = lf + 1) {
+    if (lf > 0 && text[lf - 1] == '\r') {
+      screen_write(text.substr(from, lf + 1 - from));
+      continue;
+    }
+    screen_write(text.substr(from, lf - from));
+    screen_write("\r\n", 2);
+  }
+  if (from < text.size()) screen_write(text.substr(from));
 }
 
 void Engine::print_message(const char* format, ...) {
@@ -74,11 +87,11 @@ void Engine::vprint_message(const char* format, va_list args) {
   va_copy(again, args);
   int n = std::vsnprintf(small, sizeof small, format, args);
   if (n >= 0 && n < static_cast<int>(sizeof small)) {
-    screen_write(small, n);
+    write_message(std::string_view(small, static_cast<std::size_t>(n)));
   } else if (n >= 0) {
     std::vector<char> large(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(large.data(), large.size(), format, again);
-    screen_write(large.data(), n);
+    write_message(std::string_view(large.data(), static_cast<std::size_t>(n)));
   }
   va_end(again);
 }
@@ -174,7 +187,7 @@ void Engine::show_held_fragment() {
 
 // --- Errors ------------------------------------------------------------------------------
 
-void Engine::report_error() { screen_write(format_error_report(error())); }
+void Engine::report_error() { write_message(format_error_report(error())); }
 
 void Engine::report_command_error(const char* command) {
   print_message("#%s: ", command);

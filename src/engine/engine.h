@@ -93,6 +93,8 @@ class Engine final : public EvalHost {
   // printf-style message through screen_write; never cut, however long.
   void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   void vprint_message(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+  // An engine message: its line ends reach the screen as CR LF.
+  void write_message(std::string_view text);
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);

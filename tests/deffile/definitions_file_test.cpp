@@ -214,7 +214,7 @@ TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
 TEST_F(DefinitionsFile, SavingAfterAnErrorIsRefused) {
   engine().set_error(5);
   EXPECT_EQ(save_definitions(engine(), input()), -1);
-  EXPECT_EQ(screen(), "#will not save after an error!\n");
+  EXPECT_EQ(screen(), "#will not save after an error!\r\n");
   EXPECT_FALSE(fs::exists(dir / "defs"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(DefinitionsFile, AnEmptyFileNameLeavesNoSaveFileBesideTheDataDirectory) {
   EXPECT_EQ(c.engine().definitions_path(), "");
   c.type_line("#save");
   c.flush_screen();
-  EXPECT_EQ(shown.text, "#save-file is now undefined.\r\n#save-file not defined.\r\n#warning: no save-file defined!\n");
+  EXPECT_EQ(shown.text, "#save-file is now undefined.\r\n#save-file not defined.\r\n#warning: no save-file defined!\r\n");
   EXPECT_TRUE(fs::is_empty(dir));
 }
 

@@ -95,7 +95,7 @@ TEST_F(EditSessionsTest, AnUnchangedTextIsCancelledAndItsFileDeleted) {
 
   end_program(newest().program);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "\r\n#cancelled session My note (42)\r\n");
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(sessions().sessions().empty());
 }
@@ -144,12 +144,12 @@ TEST_F(EditSessionsTest, CancelChoosesASessionAndCancelsTwice) {
   EXPECT_EQ(screen(), "#unknown editing session 7\r\n");
   ProgramId first = sessions().sessions().back().program;
   type("#cancel 42");
-  EXPECT_EQ(screen(), "#killed `First' (42)\n");
+  EXPECT_EQ(screen(), "#killed `First' (42)\r\n");
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
   EXPECT_EQ(platform.ended_programs, std::vector<ProgramId>{first});
   end_program(first);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "\r\n#cancelled session First (42)\n");
+  EXPECT_EQ(screen(), "\r\n#cancelled session First (42)\r\n");
   EXPECT_EQ(sessions().sessions().size(), 1u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(EditSessionsTest, AProgramThatCannotStartCancelsAtOnce) {
   platform.fail_program_start = true;
   sessions().start_edit_session("M42\nMy note\nhello\n", false);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "could not launch viewer!\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "could not launch viewer!\r\n#cancelled session My note (42)\r\n");
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].caption, "ZElbar Oops!");
   EXPECT_TRUE(sessions().sessions().empty());
@@ -168,12 +168,12 @@ TEST_F(EditSessionsTest, WithoutAnEditorTheSessionIsCancelledWithAReason) {
   client->config().WendleEditor.clear();
   sessions().start_edit_session("M42\nMy note\nhello\n", false);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "#no editor is set (WendleEditor).\r\n\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "#no editor is set (WendleEditor).\r\n\r\n#cancelled session My note (42)\r\n");
 }
 
 TEST_F(EditSessionsTest, ProtocolErrorsAreWarnings) {
   sessions().start_edit_session("Q1\nx\ny\n", false);
-  EXPECT_EQ(screen(), "#warning: protocol error (message_edit, no M)\n");
+  EXPECT_EQ(screen(), "#warning: protocol error (message_edit, no M)\r\n");
   EXPECT_TRUE(sessions().sessions().empty());
 }
 

@@ -74,7 +74,7 @@ TEST_F(Parser, MessagesForBadInstructions) {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"{n|e", "#error: missing right parenthesis.\n"},
+      {"{n|e", "#error: missing right parenthesis.\r\n"},
       {"#0 look", "#unknown wendle command `0'\r\n"},
       {"#99999999999 x", "#bogus repeat count\r\n"},
       {"#ALIAS", "#unknown wendle command `ALIAS'\r\n"},
@@ -107,7 +107,7 @@ TEST_F(Parser, AnErrorStopsTheRestOfTheLineButNotTheNext) {
   type("w");
   EXPECT_EQ(sent(), "w\n");
   type("{unclosed|e");
-  EXPECT_EQ(screen(), "#error: missing right parenthesis.\n#error: missing right parenthesis.\n");
+  EXPECT_EQ(screen(), "#error: missing right parenthesis.\r\n#error: missing right parenthesis.\r\n");
 }
 
 TEST_F(Parser, EchoShowsTextThatNonSilentInstructionsSend) {
