@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
@@ -81,9 +82,16 @@ void MainWindow::connection_closed() {
   set_title("Tarno (inactive)");
 }
 
+// Reported from inside a send or a receive: the box's own event loop would
+// run timers and socket events in the middle of that step, so the box waits
+// until the step is over. The socket is already unwatched.
 void MainWindow::fatal_network_error(std::string_view text) {
-  platform_.message_box(text.substr(0, 200), "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
-  finish(1);
+  if (fatal_pending_) return;
+  fatal_pending_ = true;
+  QTimer::singleShot(0, this, [this, message = std::string(text.substr(0, 200))] {
+    platform_.message_box(message, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+    finish(1);
+  });
 }
 
 bool MainWindow::confirm_close() {
