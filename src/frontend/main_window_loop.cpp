@@ -19,7 +19,7 @@ void MainWindow::set_timer(int interval, bool idle) {
 // After each wake-up: the 20 ms timer replaces the idle one; the cursor
 // blink and the paced paste go on.
 void MainWindow::loop_awake() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   if (!timer_.isActive() || idle_timer_) set_timer(kBusyTickMs, false);
   Terminal& terminal = session_->terminal();
   terminal.terminal_blink_tick(false);
@@ -28,7 +28,7 @@ void MainWindow::loop_awake() {
 
 // Nothing left to do: a pending network event, then the idle work.
 void MainWindow::loop_about_to_block() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   if (pending_net_) {
     handle_net_event();
     session_->terminal().terminal_blink_tick(true);
@@ -43,7 +43,7 @@ void MainWindow::idle() {
 }
 
 void MainWindow::timer_tick() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   session_->tick();
   if (pending_net_) handle_net_event();
   session_->flush_and_refresh();
