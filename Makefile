@@ -3,6 +3,7 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 HOST ?=
 PORT ?=
@@ -15,7 +16,7 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	librsvg2-bin desktop-file-utils appstream dpkg-dev lintian file \
 	at-spi2-core python3-pyatspi dbus-daemon
 
-.PHONY: deps build build-asan run test install package clean
+.PHONY: deps build build-asan build-tsan run test install package clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -33,22 +34,32 @@ $(BUILD)/build.ninja:
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF
 
+# ThreadSanitizer for the one library with threads of its own: only the
+# platform tests are built and run so, which keeps the CI time small.
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELBAR_TSAN=ON -DZELBAR_GUI=OFF -DZELBAR_BENCH=OFF
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zelbar_platform_tests
+
 run: build
 	@tools/run-client.sh $(BUILD) "$(HOST)" "$(PORT)"
 
-test: build build-asan
+test: build build-asan build-tsan
 	@status=0; \
 	echo "== normal build =="; \
 	(cd $(BUILD) && ctest -j $(JOBS) --output-on-failure) || status=1; \
 	echo "== sanitizer build =="; \
 	(cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure) || status=1; \
+	echo "== thread sanitizer (platform) =="; \
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/platform/zelbar_platform_tests || status=1; \
 	exit $$status
 
 install: build
@@ -58,4 +69,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -163,6 +163,7 @@ std::string drive_terminal(const std::uint8_t* data, std::size_t size) {
         default: terminal.terminal_refresh(); break;
       }
     }
+    terminal.terminal_deliver_answers();
     if (!terminal.invariants_hold()) return "invariants broken at step " + std::to_string(step);
     if (platform.bad_draw || platform.bad_scrollbar || platform.bad_palette)
       return "bad window operation at step " + std::to_string(step);

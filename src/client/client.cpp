@@ -94,6 +94,8 @@ void Client::submit_line(std::string_view line) {
 void Client::tick() {
   fire_due_labels(engine_);
   engine_.programs().check_time_limits();
+  engine_.receive_tick();
+  edit_sessions_.tick();
 }
 
 void Client::receive(std::string_view bytes) {
@@ -143,7 +145,7 @@ void Client::show_between_server_lines(std::string_view text) {
     engine_.screen_print("\r\n");
     engine_.set_prompt_status(1);
   }
-  engine_.screen_write(text);
+  engine_.write_message(text);
 }
 
 void Client::send_to_server(std::string_view bytes) {

@@ -31,12 +31,14 @@ void ClientConnectionLink::engine_receive(const char* bytes, int count) {
 
 void ClientConnectionLink::flush_received() { link_client_.engine().flush_received(true); }
 
+void ClientConnectionLink::end_of_record() { link_client_.engine().end_of_record(); }
+
 void ClientConnectionLink::screen_write(const char* bytes, int count) {
   link_client_.engine().screen_write(bytes, count);
 }
 
 void ClientConnectionLink::start_edit_session(const char* message, int count, bool is_view) {
-  link_client_.edit_sessions().start_edit_session(
+  link_client_.edit_sessions().queue_edit_session(
       std::string_view(message, static_cast<std::size_t>(count)), is_view);
 }
 

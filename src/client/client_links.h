@@ -36,6 +36,7 @@ class ClientConnectionLink : public ConnectionSink {
 
   void engine_receive(const char* bytes, int count) override;
   void flush_received() override;
+  void end_of_record() override;
   void screen_write(const char* bytes, int count) override;
   void start_edit_session(const char* message, int count, bool is_view) override;
   void gmcp_received(std::string_view name, std::string_view body) override;

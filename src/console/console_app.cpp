@@ -149,7 +149,7 @@ int ConsoleApp::run() {
   }
   if (interactive_) take_the_terminal();
   client_.start(connected_);
-  client_.flush_screen();
+  end_step();
   if (signals_.fd() >= 0)
     loop_.watch(signals_.fd(), kSocketRead, [this](unsigned) {
       if (signals_.take()) end_as_quit();
@@ -165,10 +165,10 @@ int ConsoleApp::run() {
     // Everything written so far goes out before the loop waits.
     out_.flush();
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
-    client_.flush_screen();
+    end_step();
     if (out_.gone()) end_as_quit();
   }
-  client_.flush_screen();
+  end_step();
   if (connected_ && connection_.open_ended()) finish_after_close();
   out_.flush();
   raw_terminal_.reset();  // what follows is written as to any terminal
@@ -195,7 +195,7 @@ void ConsoleApp::type_keystrokes(std::string_view bytes) {
   for (const std::string& key : keystrokes_.feed(bytes)) {
     if (platform_.quit_requested()) return;
     client_.input().discipline_input(key);
-    client_.flush_screen();
+    end_step();
   }
 }
 
@@ -231,7 +231,7 @@ void ConsoleApp::run_typed_lines() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     start = end + 1;
     client_.submit_line(line);
-    client_.flush_screen();
+    end_step();
   }
   pending_input_.erase(0, start);
 }
@@ -241,6 +241,15 @@ void ConsoleApp::tick() {
   client_.tick();
   if (!keystrokes_.holding()) return;
   client_.input().discipline_input(keystrokes_.expire());
+  end_step();
+}
+
+// Everything the step wrote goes to the screen; then the terminal's answers
+// are typed, now that nothing is being walked, and their echo shown.
+void ConsoleApp::end_step() {
+  client_.flush_screen();
+  if (!screen_terminal_) return;
+  screen_terminal_->deliver_answers();
   client_.flush_screen();
 }
 

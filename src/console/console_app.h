@@ -61,6 +61,9 @@ class ConsoleApp {
   // A termination signal, or standard output gone: the run ends as "#quit"
   // ends it, so nothing is lost.
   void end_as_quit();
+  // After each step of the loop: the screen flushed, the terminal's waiting
+  // answers delivered (and what they echoed flushed too).
+  void end_step();
 
   // First: the signals are blocked before any thread starts.
   TerminationSignals signals_;

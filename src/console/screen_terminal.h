@@ -31,6 +31,9 @@ class ScreenTerminal : public ScreenSink, public ClientTerminalLink, public Inpu
   void terminal_insert_cells(int n) override { terminal_.terminal_insert_cells(n); }
   void paste_clipboard() override { terminal_.paste_clipboard(); }
 
+  // The terminal's waiting answers, typed now that the step has finished.
+  void deliver_answers() { terminal_.terminal_deliver_answers(); }
+
   // The live screen in UTF-8, each row without its trailing blanks and
   // ended by "\n"; with_sgr: each row starts with SGR 0 and carries an SGR
   // sequence at each change of attributes.

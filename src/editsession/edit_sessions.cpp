@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "editsession/edit_messages.h"
 
@@ -84,6 +82,14 @@ void EditSessions::start_edit_session(std::string_view message, bool is_view) {
     host_.print_message("#warning: protocol error (message_edit, no %s)\n", missing.c_str());
     return;
   }
+  if (sessions_.size() >= kMaxSessions) {
+    // Each session is a temporary file and a program: a server must not
+    // start them without bound. It gets its answer at once.
+    send(cancellation_message(request->key));
+    host_.print_message("#too many edit sessions (%zu open): cancelled session %s (%u)\r\n", kMaxSessions,
+                        request->title.c_str(), request->key);
+    return;
+  }
   Session session;
   session.key = request->key;
   session.view = is_view;
@@ -144,15 +150,38 @@ void EditSessions::launch(Session& session) {
   }
 }
 
-void EditSessions::finish_edit_sessions() {
+void EditSessions::queue_edit_session(std::string_view message, bool is_view) {
+  host_.server_request_arrived();
+  queued_.emplace_back(std::string(message), is_view);
+}
+
+void EditSessions::tick() {
+  std::vector<std::pair<std::string, bool>> starting;
+  starting.swap(queued_);
+  for (const auto& [message, is_view] : starting) start_edit_session(message, is_view);
+  while (finish_edit_sessions()) {
+  }
+}
+
+bool EditSessions::finish_edit_sessions() {
   for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
-    if (!it->ended) continue;
+    if (!it->ended || waiting_for_file(*it)) continue;
     Session session = std::move(*it);
     sessions_.erase(it);
     finish(session);
     if (sessions_.empty()) run_action(end_action_);
-    return;
+    return true;
   }
+  return false;
+}
+
+// Editors that save by renaming may leave the name missing for a moment:
+// the session is looked at again from the timer instead of waiting here.
+bool EditSessions::waiting_for_file(Session& session) {
+  if (session.view || session.killed || stamp_of(session.file_name)) return false;
+  const std::int64_t now = platform_.tick_milliseconds();
+  if (session.file_wait_until == 0) session.file_wait_until = now + kFileWaitMs;
+  return now < session.file_wait_until;
 }
 
 void EditSessions::finish(Session& session) {
@@ -168,11 +197,6 @@ void EditSessions::finish_edit(Session& session) {
     edit_session_message(line);
   };
   auto stamp = stamp_of(session.file_name);
-  if (!stamp) {
-    // Editors that save by renaming may leave the name missing for a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    stamp = stamp_of(session.file_name);
-  }
   if (!stamp) {
     system_error_box(std::strerror(errno));
     host_.screen_print("open edit file");

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editsession/edit_host.h"
@@ -44,7 +45,15 @@ class EditSessions {
     FileStamp stamp;
     bool killed = false;
     bool ended = false;
+    // While the edited file is missing after the program ended: the tick
+    // count up to which it is looked for again.
+    std::int64_t file_wait_until = 0;
   };
+
+  // A server may open no more sessions than this at once.
+  static constexpr std::size_t kMaxSessions = 16;
+  // How long an edited file may be missing (editors that save by rename).
+  static constexpr std::int64_t kFileWaitMs = 2000;
 
   EditSessions(EditHost& host, Platform& platform, const SessionConfig& config);
   EditSessions(const EditSessions&) = delete;
@@ -59,8 +68,15 @@ class EditSessions {
   // The same from MUME.Client.Edit (id) or MUME.Client.View, the texts
   // already in the session's character set.
   void start_gmcp_session(std::uint32_t id, std::string title, std::string_view text, bool is_view);
-  // Finishes the first session whose program has ended.
-  void finish_edit_sessions();
+  // A request taken off the connection while it is being read: started by
+  // the next tick, when nothing is being walked (the start runs actions and
+  // programs, which may close that very connection).
+  void queue_edit_session(std::string_view message, bool is_view);
+  // The front end's timer: the queued requests, and the sessions whose
+  // edited file was missing and may be back.
+  void tick();
+  // Finishes the first session whose program has ended; false when none could be.
+  bool finish_edit_sessions();
   void kill_edit_session(Session& session);
   void edit_session_message(const std::string& text);
 
@@ -81,6 +97,7 @@ class EditSessions {
   void open_session(Session session, std::string_view text);
   void launch(Session& session);
   void send_cancellation(const Session& session);
+  bool waiting_for_file(Session& session);
   void finish(Session& session);
   void finish_edit(Session& session);
   void send(const std::string& message);
@@ -93,6 +110,7 @@ class EditSessions {
   const SessionConfig& config_;
   EditorLauncher* default_launcher_ = nullptr;
   std::list<Session> sessions_;  // newest first
+  std::vector<std::pair<std::string, bool>> queued_;  // message, is_view
   std::string start_action_;
   std::string end_action_;
   std::minstd_rand random_;

@@ -32,6 +32,11 @@ int ReceiveBuffer::complete_lines() const {
   return fill_;
 }
 
+int ReceiveBuffer::fragment_start() const {
+  const int complete = complete_lines();
+  return complete == fill_ && (fill_ == 0 || bytes_[static_cast<std::size_t>(fill_ - 1)] != '\n') ? 0 : complete;
+}
+
 char* ReceiveBuffer::text() {
   bytes_[static_cast<std::size_t>(fill_)] = 0;
   return bytes_.data();

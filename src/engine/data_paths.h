@@ -39,6 +39,8 @@ class ReceiveBuffer {
   // The length up to and including the last line feed; the whole fill when
   // there is none.
   int complete_lines() const;
+  // Where the unfinished last line starts: after the last line feed, 0 when there is none.
+  int fragment_start() const;
   // The buffered text, zero-terminated at the fill.
   char* text();
   // Drops the first length bytes (processed), keeping the rest at the front;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "defs/engine_error.h"
@@ -56,8 +57,21 @@ std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   return screen_buffer_.fill();
 }
 
-void Engine::screen_print(const char* text) {
-  screen_write(text, static_cast<std::int32_t>(std::strlen(text)));
+void Engine::screen_print(const char* text) { write_message(text); }
+
+// An engine message line ends in CR LF on the screen, whatever its text
+// ends in: after a bare LF the next line would start in the middle of a row.
+void Engine::write_message(std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t lf; (lf = text.find('\n', from)) != std::string_view::npos; from = lf + 1) {
+    if (lf > 0 && text[lf - 1] == '\r') {
+      screen_write(text.substr(from, lf + 1 - from));
+      continue;
+    }
+    screen_write(text.substr(from, lf - from));
+    screen_write("\r\n", 2);
+  }
+  if (from < text.size()) screen_write(text.substr(from));
 }
 
 void Engine::print_message(const char* format, ...) {
@@ -73,11 +87,11 @@ void Engine::vprint_message(const char* format, va_list args) {
   va_copy(again, args);
   int n = std::vsnprintf(small, sizeof small, format, args);
   if (n >= 0 && n < static_cast<int>(sizeof small)) {
-    screen_write(small, n);
+    write_message(std::string_view(small, static_cast<std::size_t>(n)));
   } else if (n >= 0) {
     std::vector<char> large(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(large.data(), large.size(), format, again);
-    screen_write(large.data(), n);
+    write_message(std::string_view(large.data(), static_cast<std::size_t>(n)));
   }
   va_end(again);
 }
@@ -109,6 +123,7 @@ void Engine::set_show_buffer(std::string line) {
 
 std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   if (n == 0) return -1;
+  last_receive_ms_ = platform_.tick_milliseconds();
   while (n > 0) {
     if (received_.full()) flush_received(false);
     std::int32_t run = received_.append(bytes, n);
@@ -118,19 +133,40 @@ std::int32_t Engine::engine_receive(const char* bytes, std::int32_t n) {
   return received_.fill();
 }
 
-void Engine::flush_received(bool force) {
+void Engine::flush_received(bool force) { process_received(force, false); }
+
+void Engine::end_of_record() {
+  if (received_.fill() > 0) process_received(true, true);
+}
+
+void Engine::receive_tick() {
+  if (received_.fill() == 0) return;
+  if (platform_.tick_milliseconds() - last_receive_ms_ < config_.LineHoldMs) return;
+  process_received(true, true);
+}
+
+// release: the unfinished last line is taken as it is (its end has come, or
+// has waited long enough); otherwise a forced flush only shows it.
+void Engine::process_received(bool force, bool release) {
   if (force) {
     auto last = static_cast<unsigned char>(received_.last());
     // A long block that stops inside a word keeps its unfinished line for the next block.
-    if (received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
+    if (!release && received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
       force = false;
     else
       hide_input_line();
   }
   if (received_.fill() > 0) {
-    int length = force ? received_.fill() : received_.complete_lines();
-    process_server_text(*this, received_.text(), length);
-    received_.consume(length);
+    // Actions see every line whole, however the bytes were cut: an
+    // unfinished line that the next chunk may complete is not matched yet.
+    const bool hold = force && !release && config_.LineHoldMs > 0;
+    int length = hold ? received_.fragment_start() : force ? received_.fill() : received_.complete_lines();
+    if (length > 0) {
+      server_text_.shown_prefix() = std::exchange(held_shown_, 0);
+      process_server_text(*this, received_.text(), length);
+      received_.consume(length);
+    }
+    if (hold) show_held_fragment();
   }
   if (force) {
     show_prompt(*this);
@@ -138,9 +174,20 @@ void Engine::flush_received(bool force) {
   }
 }
 
+// The unfinished line appears at once (a prompt must not wait); the part
+// shown is not shown again when the line is processed.
+void Engine::show_held_fragment() {
+  int fill = received_.fill();
+  // A CR that may begin a CR LF line end waits with the line's matching.
+  if (received_.last() == '\r') --fill;
+  if (fill <= held_shown_) return;
+  print_with_markers(*this, received_.text() + held_shown_, fill - held_shown_, false);
+  held_shown_ = fill;
+}
+
 // --- Errors ------------------------------------------------------------------------------
 
-void Engine::report_error() { screen_write(format_error_report(error())); }
+void Engine::report_error() { write_message(format_error_report(error())); }
 
 void Engine::report_command_error(const char* command) {
   print_message("#%s: ", command);
@@ -173,7 +220,9 @@ std::uint32_t Engine::random_seed() {
 // --- Start-up and shutdown ---------------------------------------------------------------
 
 void Engine::resolve_definitions_path(const std::string& name) {
-  if (name.find('/') != std::string::npos || definitions_dir_.empty()) {
+  // No name is no file: joined to the data directory it would name the
+  // directory itself, which a save cannot replace.
+  if (name.empty() || name.find('/') != std::string::npos || definitions_dir_.empty()) {
     definitions_path_ = name;
     return;
   }

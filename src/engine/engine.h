@@ -94,6 +94,8 @@ class Engine final : public EvalHost {
   // printf-style message through screen_write; never cut, however long.
   void print_message(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   void vprint_message(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+  // An engine message: its line ends reach the screen as CR LF.
+  void write_message(std::string_view text);
   // Interprets the buffered screen bytes and empties the buffer; then, unless
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
@@ -102,6 +104,12 @@ class Engine final : public EvalHost {
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
   void flush_received(bool force);
+  // IAC GA or IAC EOR: the unfinished last line is complete as it is (a
+  // prompt), and is matched now.
+  void end_of_record();
+  // The front end's timer: an unfinished line that no byte has followed for
+  // LineHoldMs is matched as it is.
+  void receive_tick();
   unsigned char held_byte() const { return received_.held_byte(); }
   int received_fill() const { return received_.fill(); }
 
@@ -217,8 +225,14 @@ class Engine final : public EvalHost {
   int history_depth_ = 0;
   bool loading_definitions_ = false;
 
+  void process_received(bool force, bool release);
+  void show_held_fragment();
+
   ScreenBuffer screen_buffer_;
   ReceiveBuffer received_;
+  std::int64_t last_receive_ms_ = 0;
+  // Bytes of the unfinished line at the buffer's start already on the screen.
+  std::int32_t held_shown_ = 0;
 
   Parser parser_;
   Aliases aliases_;

@@ -90,8 +90,10 @@ std::size_t find_instruction_end(const Engine& engine, std::string_view text) {
 
 void send_instruction(Engine& engine, const char* text, bool silent) {
   if (!silent && engine.option(kOptionEcho)) engine.print_message("[%s]\r\n", text);
-  engine.connection().send(text, static_cast<int>(std::strlen(text)));
-  engine.connection().send("\n", 1);
+  // Text and line end in one send, so the line leaves in one segment.
+  std::string line(text);
+  line += '\n';
+  engine.connection().send(line.data(), static_cast<int>(line.size()));
   engine.set_prompt_status(0);
 }
 

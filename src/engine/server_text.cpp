@@ -1,7 +1,9 @@
 #include "engine/server_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "defs/actions.h"
@@ -33,7 +35,8 @@ void drop_prompt(Engine& engine) {
 }
 
 // An unfinished line narrower than the terminal: a prompt candidate.
-std::int32_t process_unfinished_line(Engine& engine, char* line, std::int32_t length, std::int32_t used) {
+std::int32_t process_unfinished_line(Engine& engine, char* line, std::int32_t length, std::int32_t used,
+                                     std::int32_t shown) {
   ServerText& state = engine.server_text();
   // A cut prompt earlier in this block is shown before its rest goes on.
   if (state.isprompt_length() != 0 && prompt_variable(engine).length() > 0 && engine.prompt_status() == 1) {
@@ -44,14 +47,16 @@ std::int32_t process_unfinished_line(Engine& engine, char* line, std::int32_t le
   if (length > 0) {
     std::int32_t taken = try_prompt(engine, line, length);
     if (taken != 0) used = taken;
+    // Already on the screen: the prompt is kept, not shown a second time.
+    if (shown >= length) engine.set_prompt_status(0);
   }
   return used;
 }
 
-void process_complete_line(Engine& engine, char* line, std::int32_t length) {
+void process_complete_line(Engine& engine, char* line, std::int32_t length, std::int32_t shown) {
   reset_line_state(engine);
   if (length == 0) {
-    print_with_markers(engine, line, 0, true);
+    print_with_markers(engine, line, 0, true);  // after a shown "\r" too: the line end
     return;
   }
   if (!last_line_variable(engine).assign(line, length)) {
@@ -59,7 +64,8 @@ void process_complete_line(Engine& engine, char* line, std::int32_t length) {
     return;
   }
   bool swallowed = run_first_action(engine, engine.actions().actions(), false, line, length);
-  if (!swallowed || engine.option(kOptionAutoprint)) print_with_markers(engine, line, length, true);
+  shown = std::min(shown, length);
+  if (!swallowed || engine.option(kOptionAutoprint)) print_with_markers(engine, line + shown, length - shown, true);
 }
 
 }  // namespace
@@ -78,6 +84,7 @@ std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining
   // A line starts clean: an error left over from a typed line must not
   // stop this line's action.
   engine.set_error(kErrorNone);
+  const std::int32_t shown = std::exchange(engine.server_text().shown_prefix(), 0);
   char* lf = static_cast<char*>(std::memchr(text, '\n', static_cast<std::size_t>(remaining)));
   std::int32_t length = lf ? static_cast<std::int32_t>(lf - text) : remaining;
   std::int32_t used = lf ? length + 1 : remaining;
@@ -88,9 +95,9 @@ std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining
   if (cr_end) text[--length] = 0;
   int width = engine.terminal_width();
   if (!lf && visible_width(text, width) < width)
-    used = process_unfinished_line(engine, text, length, used);
+    used = process_unfinished_line(engine, text, length, used, shown);
   else
-    process_complete_line(engine, text, length);
+    process_complete_line(engine, text, length, shown);
   engine.set_error(kErrorNone);
   if (cr_end) text[length] = '\r';
   if (lf) *lf = '\n';

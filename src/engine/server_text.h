@@ -22,9 +22,14 @@ class ServerText {
   std::int8_t& isprompt_length() { return isprompt_length_; }
   // Where the prompt is displayed with its markers applied.
   DynString& display() { return display_; }
+  // Bytes at the start of the first line of the next processing already on
+  // the screen (an unfinished line shown while its matching waited): only
+  // the rest is displayed.
+  std::int32_t& shown_prefix() { return shown_prefix_; }
 
  private:
   std::int8_t isprompt_length_ = 0;
+  std::int32_t shown_prefix_ = 0;
   DynString display_;
 };
 

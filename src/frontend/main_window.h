@@ -271,6 +271,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool handling_net_event_ = false;
   bool idle_timer_ = false;
   bool finished_ = false;
+  bool fatal_pending_ = false;
   int exit_status_ = 0;
   std::optional<QSize> own_resize_;
   std::optional<PendingNetEvent> pending_net_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "frontend/main_window.h"
 #include "frontend/qt_platform.h"
@@ -18,7 +19,7 @@ void MainWindow::set_timer(int interval, bool idle) {
 // After each wake-up: the 20 ms timer replaces the idle one; the cursor
 // blink and the paced paste go on.
 void MainWindow::loop_awake() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   if (!timer_.isActive() || idle_timer_) set_timer(kBusyTickMs, false);
   Terminal& terminal = session_->terminal();
   terminal.terminal_blink_tick(false);
@@ -27,7 +28,7 @@ void MainWindow::loop_awake() {
 
 // Nothing left to do: a pending network event, then the idle work.
 void MainWindow::loop_about_to_block() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   if (pending_net_) {
     handle_net_event();
     session_->terminal().terminal_blink_tick(true);
@@ -46,7 +47,7 @@ void MainWindow::idle() {
 }
 
 void MainWindow::timer_tick() {
-  if (finished_) return;
+  if (finished_ || platform_.message_box_open()) return;
   session_->tick();
   if (pending_net_) handle_net_event();
   session_->flush_and_refresh();
@@ -78,13 +79,20 @@ void MainWindow::handle_net_event() {
 void MainWindow::connection_closed() { connection_ended("#connection closed by the server"); }
 
 // With CloseOnExit the run ends as before; otherwise the window stays.
+// Reported from inside a send or a receive: the box's own event loop would
+// run timers and socket events in the middle of that step, so the box waits
+// until the step is over. The socket is already unwatched.
 void MainWindow::fatal_network_error(std::string_view text) {
   if (!session_->config().CloseOnExit) {
     connection_ended("#connection closed: " + std::string(text));
     return;
   }
-  platform_.message_box(text.substr(0, 200), "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
-  finish(1);
+  if (fatal_pending_) return;
+  fatal_pending_ = true;
+  QTimer::singleShot(0, this, [this, message = std::string(text.substr(0, 200))] {
+    platform_.message_box(message, "Tarno Fatal Error", MessageBoxIcon::Error, MessageBoxButtons::Ok);
+    finish(1);
+  });
 }
 
 // The window keeps the last text and says why, in the text itself rather

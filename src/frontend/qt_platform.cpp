@@ -114,7 +114,10 @@ MessageBoxResult QtPlatform::message_box(std::string_view text, std::string_view
                                          MessageBoxIcon icon, MessageBoxButtons buttons) {
   QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text), qt_buttons(buttons),
                   window_ ? window_->as_widget() : nullptr);
-  switch (box.exec()) {
+  ++open_boxes_;
+  const int answer = box.exec();
+  --open_boxes_;
+  switch (answer) {
     case QMessageBox::Ok: return MessageBoxResult::Ok;
     case QMessageBox::Yes: return MessageBoxResult::Yes;
     case QMessageBox::No: return MessageBoxResult::No;

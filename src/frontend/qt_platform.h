@@ -50,6 +50,9 @@ class QtPlatform : public Platform {
 
   MessageBoxResult message_box(std::string_view text, std::string_view caption, MessageBoxIcon icon,
                                MessageBoxButtons buttons) override;
+  // True while a box waits for the user: its event loop runs inside the step
+  // that opened it, so the window's timer and socket work waits too.
+  bool message_box_open() const { return open_boxes_ > 0; }
 
   std::int64_t now_seconds() override { return posix_now_seconds(); }
   std::int64_t tick_milliseconds() override { return posix_tick_milliseconds(); }
@@ -79,6 +82,7 @@ class QtPlatform : public Platform {
   MainWindow* window_ = nullptr;
   QObject context_;  // queued calls run in its thread, the main one
   std::map<int, Watch> watches_;
+  int open_boxes_ = 0;
   ProgramRunner programs_;
 };
 

@@ -83,6 +83,11 @@ void WindowSession::discipline_input(std::string_view bytes) { client_.input().d
 
 void WindowSession::flush_and_refresh() {
   if (engine().screen_fill() > 0) engine().terminal_flush();
+  // The step is over: the terminal's answers are typed, and their echo shown.
+  if (terminal_.answers_waiting()) {
+    terminal_.terminal_deliver_answers();
+    if (engine().screen_fill() > 0) engine().terminal_flush();
+  }
   terminal_.terminal_refresh();
 }
 

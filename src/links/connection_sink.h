@@ -28,6 +28,8 @@ class ConnectionSink {
   // The end of a received chunk: the engine processes what it holds, the
   // unfinished last line included (a forced flush).
   virtual void flush_received() = 0;
+  // IAC GA or IAC EOR: the server's unfinished last line is complete (a prompt).
+  virtual void end_of_record() {}
   // Server data straight to the terminal, bypassing the engine (raw mode).
   virtual void screen_write(const char* bytes, int count) = 0;
 

@@ -28,7 +28,7 @@ void list_map(Logs& logs) {
     engine.screen_print("#map empty\n");
     return;
   }
-  engine.screen_write("#map: " + map.runs() + "\n");
+  engine.screen_write("#map: " + map.runs() + "\r\n");
 }
 
 }  // namespace

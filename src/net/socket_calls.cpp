@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,7 +13,12 @@
 namespace zelbar {
 
 int PosixSocketCalls::open_stream(int family) {
-  return ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  // A typed line must leave at once: Nagle's wait for the acknowledgement
+  // of the previous line would add the peer's delayed-ACK time to each one.
+  int on = 1;
+  if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return fd;
 }
 
 int PosixSocketCalls::bind_any(int fd, int family) {

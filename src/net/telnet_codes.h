@@ -16,10 +16,12 @@ inline constexpr unsigned char kNop = 241;
 inline constexpr unsigned char kSe = 240;
 inline constexpr unsigned char kSusp = 237;
 inline constexpr unsigned char kEof = 236;
+inline constexpr unsigned char kEor = 239;
 
 inline constexpr unsigned char kOptEcho = 1;
 inline constexpr unsigned char kOptSga = 3;
 inline constexpr unsigned char kOptTtype = 24;
+inline constexpr unsigned char kOptEor = 25;
 inline constexpr unsigned char kOptNaws = 31;
 inline constexpr unsigned char kOptTspeed = 32;
 inline constexpr unsigned char kOptOldEnviron = 36;

@@ -23,8 +23,11 @@ void TelnetNegotiation::receive(unsigned char command, unsigned char option) {
     if (record.accept_reply == command) return agreed(static_cast<int>(i));
     if (record.refuse_reply == command) return refused(static_cast<int>(i));
   }
-  // Not an option we know in this direction: refuse it.
-  actions_.send_option(command == telnet::kWill ? telnet::kDont : telnet::kWont, option);
+  // Not an option we know in this direction: it is off, and stays off. Only
+  // a request to switch it on is answered; acknowledging a WONT or DONT for
+  // an option already off would start a loop with a peer that answers too.
+  if (command == telnet::kWill) actions_.send_option(telnet::kDont, option);
+  if (command == telnet::kDo) actions_.send_option(telnet::kWont, option);
 }
 
 void TelnetNegotiation::agreed(int record) {

@@ -38,7 +38,7 @@ inline constexpr int kMsspRecord = 12;
 // The order matters: replies scan it from the top (so SGA finds the
 // client-side record for DO/DONT and the server-side one for WILL/WONT),
 // and the opening offers go out in this order.
-inline constexpr std::array<TelnetOption, 13> kTelnetOptions{{
+inline constexpr std::array<TelnetOption, 14> kTelnetOptions{{
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptNaws, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTspeed, OptionState::Requested},
     {telnet::kWill, telnet::kWont, telnet::kDo, telnet::kDont, telnet::kOptTtype, OptionState::Requested},
@@ -55,6 +55,8 @@ inline constexpr std::array<TelnetOption, 13> kTelnetOptions{{
     // GMCP and MSSP are the server's to offer; the client agrees.
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptGmcp, OptionState::Inactive},
     {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptMssp, OptionState::Inactive},
+    // Never offered: agreed to when the server offers to mark its prompts.
+    {telnet::kDo, telnet::kDont, telnet::kWill, telnet::kWont, telnet::kOptEor, OptionState::Inactive},
 }};
 
 // What the negotiation asks of the layer around it.

@@ -185,7 +185,12 @@ void TelnetProtocol::command_byte(unsigned char byte) {
           state_ = State::Top;
           deliver(kIac);
           return;
-        default:  // DM, NOP, GA and the rest carry nothing for the engine
+        case kGa:
+        case kEor:
+          state_ = State::Top;
+          sink_.end_of_record();
+          return;
+        default:  // DM, NOP and the rest carry nothing for the engine
           state_ = State::Top;
           return;
       }

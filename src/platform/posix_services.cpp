@@ -43,19 +43,28 @@ std::string posix_program_path() {
 ProgramRunner::ProgramRunner(Post post) : post_(std::move(post)) {}
 
 ProgramRunner::~ProgramRunner() {
-  std::map<ProgramId, Running> running;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    running.swap(running_);
-  }
-  for (auto& [id, program] : running) {
-    // A shell command is the user's: at the end of the run it must go, asked or not.
+  std::unique_lock<std::mutex> lock(mutex_);
+  ending_ = true;
+  for (auto& [id, program] : running_) {
     if (program.group)
       kill(-program.pid, SIGKILL);
     else
       kill(program.pid, SIGTERM);
-    if (program.watcher.joinable()) program.watcher.join();
   }
+  if (!reaped_.wait_for(lock, kKillAfter, [this] { return running_.empty(); }))
+    for (auto& [id, program] : running_) kill(program.group ? -program.pid : program.pid, SIGKILL);
+  reaped_.wait(lock, [this] { return running_.empty(); });
+  lock.unlock();
+  join_finished();
+}
+
+void ProgramRunner::join_finished() {
+  std::vector<std::thread> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (std::thread& watcher : finished) watcher.join();
 }
 
 ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string& error,
@@ -81,7 +90,7 @@ ProgramId ProgramRunner::start(const std::vector<std::string>& argv, std::string
     error = std::strerror(rc);
     return 0;
   }
-  return watch(pid, false, std::move(on_exit));
+  return track(pid, false, std::move(on_exit));
 }
 
 ProgramId ProgramRunner::start_shell(const std::string& command, int& output, std::string& error,
@@ -94,6 +103,7 @@ ProgramId ProgramRunner::start_shell(const std::string& command, int& output, st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  // Its own process group, no signal blocked and every signal at its default.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, all;
@@ -116,31 +126,39 @@ ProgramId ProgramRunner::start_shell(const std::string& command, int& output, st
     return 0;
   }
   output = fds[0];
-  return watch(pid, true, std::move(on_exit));
+  return track(pid, true, std::move(on_exit));
 }
 
-ProgramId ProgramRunner::watch(int pid, bool group, std::function<void()> on_exit) {
+ProgramId ProgramRunner::track(int pid, bool group, std::function<void()> on_exit) {
+  join_finished();
   std::lock_guard<std::mutex> lock(mutex_);
   ProgramId id = next_id_++;
   Running& entry = running_[id];
   entry.pid = pid;
   entry.group = group;
+  // The watcher needs the lock first, so it finds its entry complete.
   entry.watcher = std::thread([this, id, pid, on_exit = std::move(on_exit)]() mutable {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    Post post;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      auto it = running_.find(id);
-      if (it == running_.end()) return;  // the runner is shutting down
-      it->second.watcher.detach();
-      running_.erase(it);
-      post = post_;
-    }
-    post(std::move(on_exit));
+    watch(id, pid, std::move(on_exit));
   });
   return id;
+}
+
+void ProgramRunner::watch(ProgramId id, int pid, std::function<void()> on_exit) {
+  // Waits without reaping: the pid stays this program's until it is reaped
+  // under the lock, so end() never signals a pid another process may reuse.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  auto it = running_.find(id);
+  finished_.push_back(std::move(it->second.watcher));
+  running_.erase(it);
+  reaped_.notify_all();
+  // Posted under the lock: once the destructor holds it, no post is under way.
+  if (!ending_) post_(std::move(on_exit));
 }
 
 void ProgramRunner::end(ProgramId program) {

@@ -4,6 +4,8 @@
 // and work posted from other threads.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,8 +28,16 @@ std::string posix_program_path();
 // main loop. Destruction ends every program still running and joins the threads.
 class ProgramRunner {
  public:
+  // Called under the runner's lock: it queues the work for the main loop
+  // (work run at once must not call the runner).
   using Post = std::function<void(std::function<void()>)>;
+  // A program still running when the runner ends gets SIGTERM, and SIGKILL
+  // when it has not ended after this long; a shell command (the user's own)
+  // gets SIGKILL at once, with its whole group.
+  static constexpr std::chrono::milliseconds kKillAfter{2000};
   explicit ProgramRunner(Post post);
+  // Ends every program and waits for every watcher: no exit is posted
+  // after it has returned.
   ~ProgramRunner();
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
@@ -48,10 +58,18 @@ class ProgramRunner {
     bool group;
     std::thread watcher;
   };
-  ProgramId watch(int pid, bool group, std::function<void()> on_exit);
+  ProgramId track(int pid, bool group, std::function<void()> on_exit);
+  void watch(ProgramId id, int pid, std::function<void()> on_exit);
+  void join_finished();
+
   Post post_;
   std::mutex mutex_;
+  std::condition_variable reaped_;
+  // Programs not reaped yet: only these pids are ever signalled.
   std::map<ProgramId, Running> running_;
+  // Watchers whose program was reaped, joined by the next start or the end.
+  std::vector<std::thread> finished_;
+  bool ending_ = false;
   ProgramId next_id_ = 1;
 };
 

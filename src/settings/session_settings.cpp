@@ -124,6 +124,7 @@ constexpr FieldForm kFields[] = {
     number("WendleExit", &C::WendleExit),
     number("MenuBar", &C::MenuBar),
     number("ProgramTimeout", &C::ProgramTimeout),
+    number("LineHoldMs", &C::LineHoldMs),
 };
 
 // A text as its field holds it: up to the first NUL, at most size - 1 bytes.

@@ -97,6 +97,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.number(c.MenuBar);
   v.number(c.ProgramTimeout);
   v.text(c.GmcpModules, kGmcpModulesSize);
+  v.number(c.LineHoldMs);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {

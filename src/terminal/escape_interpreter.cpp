@@ -251,8 +251,20 @@ void Terminal::ring_bells() {
 }
 
 void Terminal::send_answer(const char* bytes, std::size_t count) {
+  if (answers_.size() + count > kMaxWaitingAnswers) return;
+  queue_typed(bytes, count);
+}
+
+void Terminal::queue_typed(const char* bytes, std::size_t count) { answers_.append(bytes, count); }
+
+void Terminal::terminal_deliver_answers() {
+  if (flush_depth_ > 0 || answers_.empty()) return;
+  // Only what waited before this call: answers to the echo of these wait
+  // for the next step, so a loop of answers cannot hold the step forever.
+  std::string delivering;
+  delivering.swap(answers_);
   text_wanted_known_ = false;
-  host_.send_typed(reinterpret_cast<const unsigned char*>(bytes), count);
+  host_.send_typed(reinterpret_cast<const unsigned char*>(delivering.data()), delivering.size());
 }
 
 void Terminal::send_device_attributes() { send_answer(device_attributes_answer_); }

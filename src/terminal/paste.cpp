@@ -23,7 +23,7 @@ void Terminal::paste_clipboard() {
   }
   if (pasted.empty()) return;
   if (pasted.size() < kPacedPasteSize) {
-    host_.send_typed(reinterpret_cast<const unsigned char*>(pasted.data()), pasted.size());
+    queue_typed(pasted.data(), pasted.size());
     return;
   }
   paste_buffer_ = std::move(pasted);
@@ -47,7 +47,7 @@ void Terminal::terminal_paste_step() {
   } else {
     terminal_cancel_paste();
   }
-  host_.send_typed(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+  queue_typed(piece.data(), piece.size());
 }
 
 void Terminal::terminal_cancel_paste() {

@@ -40,6 +40,9 @@ inline constexpr std::size_t kDeviceAttributesSize = 1024;
 // Pasted text shorter than this goes out in one piece.
 inline constexpr std::size_t kPacedPasteSize = 256;
 inline constexpr std::int64_t kPasteHoldMs = 450;
+// Answers beyond this many waiting bytes are dropped: a server that floods
+// requests cannot grow the queue (the input line takes 4096 bytes anyway).
+inline constexpr std::size_t kMaxWaitingAnswers = 4096;
 // Text and cursor blink phases last this long.
 inline constexpr std::int64_t kBlinkMs = 450;
 
@@ -92,6 +95,12 @@ class Terminal final : private ParserSink {
   void terminal_cancel_paste();
   // Pastes the clipboard as typed (the paste button, the line editor's ^V).
   void paste_clipboard();
+  // Answers and pasted text wait until the step that produced them has
+  // finished: sent at once they would re-enter the input line, the screen
+  // buffer or the engine while those are being walked. The front end calls
+  // this after each step; inside a flush it does nothing.
+  void terminal_deliver_answers();
+  bool answers_waiting() const { return !answers_.empty(); }
   void clear_selection();
   void terminal_clear_selection();
 
@@ -219,6 +228,7 @@ class Terminal final : private ParserSink {
   void ring_bells();
   void send_answer(const char* bytes, std::size_t count);
   void send_answer(const std::string& text) { send_answer(text.data(), text.size()); }
+  void queue_typed(const char* bytes, std::size_t count);
   void send_device_attributes();
   void line_feed(unsigned char b);
   void carriage_return();
@@ -324,6 +334,9 @@ class Terminal final : private ParserSink {
   SelectionState selection_state_ = SelectionState::NONE;
   SelectionMode selection_mode_ = SelectionMode::BY_CHAR;
   int selection_anchor_ = 0, selection_start_ = 0, selection_end_ = 0;
+
+  // Typed bytes waiting for terminal_deliver_answers.
+  std::string answers_;
 
   // Paste: empty buffer means nothing pending.
   std::string paste_buffer_;

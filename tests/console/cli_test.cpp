@@ -84,7 +84,7 @@ TEST(Cli, PrintsExactlyTheEngineBytes) {
       {"#q\n", "#you have to write '#quit' - no less, to quit!\r\n"},
       {"#quit now\n", "#quit: spurious argument?\r\n"},
       {"#ALIAS\n", "#unknown wendle command `ALIAS'\r\n"},
-      {"{n|e\n", "#error: missing right parenthesis.\n"},
+      {"{n|e\n", "#error: missing right parenthesis.\r\n"},
       {"#0 look\n", "#unknown wendle command `0'\r\n"},
       {"#99999999999 x\n", "#bogus repeat count\r\n"},
       {"#setvar mem=50\n", "\r\n#setvar: mem=0 (unlimited)\r\n"},
@@ -106,7 +106,7 @@ TEST(Cli, SetvarListsWhatWasSet) {
 TEST(Cli, QuitEndsTheRunBeforeTheRestOfTheInput) {
   int status = -1;
   // Without a definitions file there is nothing to save at the end.
-  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "#warning: no save-file defined!\n");
+  EXPECT_EQ(run_cli("#quit\n#q\n", &status), "#warning: no save-file defined!\r\n");
   EXPECT_EQ(status, 0);
 }
 

@@ -21,7 +21,7 @@ const char* const kNewLabel = R"(#new #at \(\d\d:\d\d:\d\d\) #in \([01]\) `x' #p
 
 TEST(CliDelayedLabels, ALabelFiresAboutASecondLater) {
   std::string out = run_cli_slowly("#in x (1) #print hi\n", 1.6);
-  EXPECT_TRUE(std::regex_match(out, std::regex(std::string(kNewLabel) + "#now \\[#print hi\\]\nhi\r\n")))
+  EXPECT_TRUE(std::regex_match(out, std::regex(std::string(kNewLabel) + "#now \\[#print hi\\]\r\nhi\r\n")))
       << out;
 }
 
@@ -32,7 +32,7 @@ TEST(CliDelayedLabels, ALabelNotYetDueDoesNotFireWhenTheInputEnds) {
 
 TEST(CliDelayedLabels, AFailingCommandReportsAndTheNextLineRuns) {
   std::string out = run_cli_slowly("#print (1/0)\n#print next\n", 0);
-  EXPECT_EQ(out, "#print: #error: division by zero.\nnext\r\n");
+  EXPECT_EQ(out, "#print: #error: division by zero.\r\nnext\r\n");
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(DefinitionsFile, AFileThatIsNotRegularIsRefusedAtOnce) {
     screen();
     type("#load " + c.path);
     EXPECT_EQ(screen(), "#save-file set to `" + c.path + "'\r\n#error: cannot open file `" + c.path + "': " +
-                            c.reason + "\n")
+                            c.reason + "\r\n")
         << c.path;
     EXPECT_NE(engine().aliases().table().find("kept"), nullptr) << c.path;
   }
@@ -241,7 +241,7 @@ TEST_F(DefinitionsFile, ALineWithoutEndIsBoundedWhateverTheMemLimit) {
     engine().set_mem(mem);
     screen();
     EXPECT_EQ(load_definitions(engine(), input()), -1) << mem;
-    EXPECT_EQ(screen(), "#error: text/string longer than limit, discarded.\n") << mem;
+    EXPECT_EQ(screen(), "#error: text/string longer than limit, discarded.\r\n") << mem;
     EXPECT_NE(engine().aliases().table().find("a"), nullptr);
   }
 }
@@ -264,7 +264,7 @@ TEST_F(DefinitionsFile, AFailedSaveLeavesThePreviousFileIntact) {
 TEST_F(DefinitionsFile, SavingAfterAnErrorIsRefused) {
   engine().set_error(5);
   EXPECT_EQ(save_definitions(engine(), input()), -1);
-  EXPECT_EQ(screen(), "#will not save after an error!\n");
+  EXPECT_EQ(screen(), "#will not save after an error!\r\n");
   EXPECT_FALSE(fs::exists(dir / "defs"));
 }
 
@@ -294,6 +294,23 @@ TEST(DefinitionsFileStartUp, AMissingFileSaysNothingAndTheFirstSaveCreatesIt) {
   again.start(false);
   EXPECT_NE(again.engine().aliases().table().find("kept"), nullptr);
   fs::remove_all(data.parent_path());
+}
+
+// With a data directory, "#file =" once named the directory itself: a later
+// #save failed and left its temporary file there.
+TEST_F(DefinitionsFile, AnEmptyFileNameLeavesNoSaveFileBesideTheDataDirectory) {
+  SessionConfig config = test_session_config();
+  config.WendleDir = dir.string();
+  RecordingScreen shown;
+  Client c(platform, config);
+  c.set_screen_sink(&shown);
+  c.start(false);
+  c.type_line("#file =");
+  EXPECT_EQ(c.engine().definitions_path(), "");
+  c.type_line("#save");
+  c.flush_screen();
+  EXPECT_EQ(shown.text, "#save-file is now undefined.\r\n#save-file not defined.\r\n#warning: no save-file defined!\r\n");
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(DefinitionsFile, FileSaveAndLoadCommands) {

@@ -218,9 +218,9 @@ TEST_F(ActionTest, PatternMayBeAnExpression) {
   type("#action >e (\"ab\"+\"c\") = x");
   EXPECT_EQ(screen(), "#new action: >+e abc= x\r\n");
   type("#action >n (1+2)=x");
-  EXPECT_EQ(screen(), "#action: #error: string expected.\n");
+  EXPECT_EQ(screen(), "#action: #error: string expected.\r\n");
   type("#action >m (1/0)=x");
-  EXPECT_EQ(screen(), "#action: #error: division by zero.\n");
+  EXPECT_EQ(screen(), "#action: #error: division by zero.\r\n");
   type("#action >q (\"abc\")");
   EXPECT_EQ(screen(), "");
   EXPECT_EQ(actions().size(), 1);
@@ -244,7 +244,7 @@ TEST_F(ActionTest, PatternSubstitutionErrorIsReportedAndTheNextDefinitionIsTried
   type("#action >bad #{1/0}=no");
   type("#action >good waves=yes");
   receive("Bob waves\n");
-  EXPECT_EQ(screen(), "#error: division by zero.\n");
+  EXPECT_EQ(screen(), "#error: division by zero.\r\n");
   EXPECT_EQ(sent(), "yes\n");
 }
 
@@ -253,8 +253,8 @@ TEST_F(ActionTest, BadPatternIsReportedEachTimeALineIsTried) {
   type("#action >z foo$x=y");
   receive("foo\nfoo\nbar\n");
   EXPECT_EQ(screen(),
-            "#error: bad action pattern `foo$x'\n#missing digit after `$'\nfoo\r\n"
-            "#error: bad action pattern `foo$x'\n#missing digit after `$'\nfoo\r\n"
+            "#error: bad action pattern `foo$x'\r\n#missing digit after `$'\r\nfoo\r\n"
+            "#error: bad action pattern `foo$x'\r\n#missing digit after `$'\r\nfoo\r\n"
             "bar\r\n");
   EXPECT_EQ(sent(), "");
 }

@@ -191,8 +191,8 @@ TEST_F(MatchPatternTest, BadPatternIsReportedEachTime) {
   MatchOffsets m;
   EXPECT_FALSE(match("foo$x", "foo", m));
   EXPECT_FALSE(match("foo$x", "foo", m));
-  EXPECT_EQ(screen(), "#error: bad action pattern `foo$x'\n#missing digit after `$'\n"
-                      "#error: bad action pattern `foo$x'\n#missing digit after `$'\n");
+  EXPECT_EQ(screen(), "#error: bad action pattern `foo$x'\r\n#missing digit after `$'\r\n"
+                      "#error: bad action pattern `foo$x'\r\n#missing digit after `$'\r\n");
 }
 
 }  // namespace

@@ -133,30 +133,30 @@ TEST_F(VarCommand, TypedLinesAndTheirEffects) {
   for (const Row& row : std::vector<Row>{
            {"#var @x=5", "#new variable: `@x'\r\n"},
            {"#var @x=-7abc", ""},
-           {"#var @y=abc", "#new variable: `@y'\r\n#var: #error: numeric value expected.\n"},
+           {"#var @y=abc", "#new variable: `@y'\r\n#var: #error: numeric value expected.\r\n"},
            {"#var $s=  two", "#new variable: `$s'\r\n"},
            {"#var @-3=4", ""},
-           {"#var @(-3)=4", "#var: #error: string expected.\n"},
-           {"#var @10=1", "#error: operand or index out of range.\n"},
-           {"#var @-51=1", "#error: operand or index out of range.\n"},
+           {"#var @(-3)=4", "#var: #error: string expected.\r\n"},
+           {"#var @10=1", "#error: operand or index out of range.\r\n"},
+           {"#var @-51=1", "#error: operand or index out of range.\r\n"},
            {"#var $prompt=", "#cannot delete variable: `$prompt'\r\n"},
            {"#var $last_line=", "#cannot delete variable: `$last_line'\r\n"},
-           {"#var @nosuch=", "#error: undefined variable.\n"},
-           {"#var x=1", "#error: invalid variable name.\n"},
-           {"#var @x y=1", "#error: invalid variable name.\n"},
-           {"#var @(\"bad name\")=1", "#error: invalid variable name.\n"},
+           {"#var @nosuch=", "#error: undefined variable.\r\n"},
+           {"#var x=1", "#error: invalid variable name.\r\n"},
+           {"#var @x y=1", "#error: invalid variable name.\r\n"},
+           {"#var @(\"bad name\")=1", "#error: invalid variable name.\r\n"},
            {"#var @(\"7\")=3", ""},
            {"#var $(\"na\"+\"me\")=x", "#new variable: $name\r\n"},
-           {"#var $(\"gone\")=", "#error: undefined variable.\n"},
+           {"#var $(\"gone\")=", "#error: undefined variable.\r\n"},
            {"#var @z = 9", "#new variable: `@z'\r\n"},
-           {"#var @(1+)=4", "#var: #error: value expected.\n"},
-           {"#var @(1/0)=4", "#var: #error: division by zero.\n"},
+           {"#var @(1+)=4", "#var: #error: value expected.\r\n"},
+           {"#var @(1/0)=4", "#var: #error: division by zero.\r\n"},
            {"#var @1+1=6", ""},
-           {"#var @\"a\"=6", "#var: #error: numeric value expected.\n"},
+           {"#var @\"a\"=6", "#var: #error: numeric value expected.\r\n"},
            {"#var $t=(1+2)", "#new variable: `$t'\r\n"},
            {"#var @q=(\"12\")", "#new variable: `@q'\r\n"},
-           {"#var $u=(1/0)", "#new variable: `$u'\r\n#var: #error: division by zero.\n"},
-           {"#var $v=(\"a\"", "#new variable: `$v'\r\n#var: #error: missing right parenthesis.\n"},
+           {"#var $u=(1/0)", "#new variable: `$u'\r\n#var: #error: division by zero.\r\n"},
+           {"#var $v=(\"a\"", "#new variable: `$v'\r\n#var: #error: missing right parenthesis.\r\n"},
            {"#var $w=a\\=b", "#new variable: `$w'\r\n"},
        }) {
     type(row.typed);
@@ -291,7 +291,7 @@ TEST_F(VarCommand, ProgramValuesAndSourcesThatCannotOpen) {
   EXPECT_EQ(text("p"), "hi there\n");
   type("#var @n=!printf nothing");
   finish_programs();
-  EXPECT_EQ(screen(), "#var: #error: numeric value expected.\n");
+  EXPECT_EQ(screen(), "#var: #error: numeric value expected.\r\n");
   EXPECT_EQ(number("n"), 17);
   // A program that never stops writing ends once the read buffer is full.
   type("#var $y=!yes");

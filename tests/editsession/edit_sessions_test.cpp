@@ -95,7 +95,7 @@ TEST_F(EditSessionsTest, AnUnchangedTextIsCancelledAndItsFileDeleted) {
 
   end_program(newest().program);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "\r\n#cancelled session My note (42)\r\n");
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(sessions().sessions().empty());
 }
@@ -144,12 +144,12 @@ TEST_F(EditSessionsTest, CancelChoosesASessionAndCancelsTwice) {
   EXPECT_EQ(screen(), "#unknown editing session 7\r\n");
   ProgramId first = sessions().sessions().back().program;
   type("#cancel 42");
-  EXPECT_EQ(screen(), "#killed `First' (42)\n");
+  EXPECT_EQ(screen(), "#killed `First' (42)\r\n");
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
   EXPECT_EQ(platform.ended_programs, std::vector<ProgramId>{first});
   end_program(first);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "\r\n#cancelled session First (42)\n");
+  EXPECT_EQ(screen(), "\r\n#cancelled session First (42)\r\n");
   EXPECT_EQ(sessions().sessions().size(), 1u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(EditSessionsTest, AProgramThatCannotStartCancelsAtOnce) {
   platform.fail_program_start = true;
   sessions().start_edit_session("M42\nMy note\nhello\n", false);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "could not launch viewer!\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "could not launch viewer!\r\n#cancelled session My note (42)\r\n");
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].caption, "Zelbar Oops!");
   EXPECT_TRUE(sessions().sessions().empty());
@@ -168,12 +168,12 @@ TEST_F(EditSessionsTest, WithoutAnEditorTheSessionIsCancelledWithAReason) {
   client->config().WendleEditor.clear();
   sessions().start_edit_session("M42\nMy note\nhello\n", false);
   EXPECT_EQ(sent(), "~$#EE4\nC42\n");
-  EXPECT_EQ(screen(), "#no editor is set (WendleEditor).\r\n\r\n#cancelled session My note (42)\n");
+  EXPECT_EQ(screen(), "#no editor is set (WendleEditor).\r\n\r\n#cancelled session My note (42)\r\n");
 }
 
 TEST_F(EditSessionsTest, ProtocolErrorsAreWarnings) {
   sessions().start_edit_session("Q1\nx\ny\n", false);
-  EXPECT_EQ(screen(), "#warning: protocol error (message_edit, no M)\n");
+  EXPECT_EQ(screen(), "#warning: protocol error (message_edit, no M)\r\n");
   EXPECT_TRUE(sessions().sessions().empty());
 }
 
@@ -188,6 +188,74 @@ TEST_F(EditSessionsTest, TheFirstSessionRunsTheStartActionAndTheLastTheEndAction
   EXPECT_EQ(sent(), "~$#EE3\nC1\n");
   end_program(programs[1]);
   EXPECT_EQ(sent(), "~$#EE3\nC2\nclose\n");
+}
+
+// 100 requests once gave 100 temporary files and 100 editors.
+TEST_F(EditSessionsTest, ASessionBeyondSixteenIsCancelledAtOnce) {
+  for (int key = 1; key <= 16; ++key)
+    sessions().start_edit_session("M" + std::to_string(key) + "\nt\nx\n", false);
+  ASSERT_EQ(sessions().sessions().size(), 16u);
+  screen();
+  sessions().start_edit_session("M99\nOne too many\nx\n", false);
+  EXPECT_EQ(sent(), "~$#EE4\nC99\n");
+  EXPECT_EQ(screen(), "#too many edit sessions (16 open): cancelled session One too many (99)\r\n");
+  EXPECT_EQ(sessions().sessions().size(), 16u);
+  EXPECT_EQ(platform.programs.size(), 16u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 16);
+  // One ends: there is room again.
+  end_program(sessions().sessions().back().program);
+  sent();
+  sessions().start_edit_session("M100\nt\nx\n", false);
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(sessions().sessions().size(), 16u);
+}
+
+// The loop thread once slept 2 s here; the file is now looked for again by
+// the timer, and the loop goes on meanwhile.
+TEST_F(EditSessionsTest, AFileMissingWhenTheEditorEndsIsLookedForFromTheTimer) {
+  sessions().start_edit_session("M42\nMy note\nhello\n", false);
+  std::string file = newest().file_name;
+  fs::rename(file, file + ".saving");
+  end_program(newest().program);
+  EXPECT_EQ(sent(), "");
+  ASSERT_EQ(sessions().sessions().size(), 1u);
+  platform.ticks += 100;
+  client->tick();
+  EXPECT_EQ(sent(), "");
+  std::ofstream(file + ".saving", std::ios::binary | std::ios::app) << "more\n";
+  fs::rename(file + ".saving", file);
+  platform.ticks += 100;
+  client->tick();
+  EXPECT_EQ(sent(), "~$#EE15\nE42\nhello\nmore\n");
+  EXPECT_TRUE(sessions().sessions().empty());
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(EditSessionsTest, AFileStillMissingAfterTwoSecondsCancelsTheSession) {
+  sessions().start_edit_session("M42\nMy note\nhello\n", false);
+  std::string file = newest().file_name;
+  fs::remove(file);
+  end_program(newest().program);
+  platform.ticks += 1999;
+  client->tick();
+  EXPECT_EQ(sent(), "");
+  platform.ticks += 1;
+  client->tick();
+  EXPECT_EQ(sent(), "~$#EE4\nC42\n");
+  EXPECT_EQ(platform.boxes.size(), 1u);
+  EXPECT_TRUE(sessions().sessions().empty());
+}
+
+// A request read off the connection starts at the next tick, when the
+// connection is no longer being read.
+TEST_F(EditSessionsTest, AQueuedRequestStartsAtTheNextTick) {
+  sessions().queue_edit_session("M42\nMy note\nhello\n", false);
+  EXPECT_TRUE(sessions().sessions().empty());
+  EXPECT_TRUE(platform.programs.empty());
+  client->tick();
+  ASSERT_EQ(sessions().sessions().size(), 1u);
+  EXPECT_EQ(last_started()[0], "/usr/bin/my-editor");
+  end_program(newest().program);
 }
 
 }  // namespace

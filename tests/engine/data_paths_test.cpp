@@ -103,6 +103,28 @@ TEST_F(DataPaths, ScreenWriteFlushesOnlyWhenTheBufferIsFull) {
   EXPECT_EQ(screen(), text + "r");
 }
 
+// Messages whose text ended in a bare LF (the #now echo, "#cancelled
+// session", the bad-pattern message) left the next line starting in the
+// middle of a row.
+TEST_F(DataPaths, EngineMessageLinesEndInCrLfOnTheScreen) {
+  struct Case {
+    const char* text;
+    const char* screen;
+  } cases[] = {
+      {"#cancelled session t (1)\n", "#cancelled session t (1)\r\n"},
+      {"#kept\r\n", "#kept\r\n"},
+      {"#one\n#two\r\n#three\n", "#one\r\n#two\r\n#three\r\n"},
+      {"\n\n", "\r\n\r\n"},
+      {"#no line end", "#no line end"},
+  };
+  for (const Case& c : cases) {
+    engine().print_message("%s", c.text);
+    EXPECT_EQ(screen(), c.screen) << c.text;
+    engine().screen_print(c.text);
+    EXPECT_EQ(screen(), c.screen) << c.text;
+  }
+}
+
 TEST_F(DataPaths, LongMessagesAreNeverCut) {
   std::string long_name(700, 'n');
   engine().print_message("#unknown wendle command `%s'\r\n", long_name.c_str());

@@ -41,7 +41,7 @@ TEST_F(DelayedLabelCommands, InCreatesFiresAndKeepsTheLabel) {
   EXPECT_EQ(sent(), "");
   platform.now += 1;
   client->tick();
-  EXPECT_EQ(screen(), "#now [say hi]\n[say hi]\r\n");
+  EXPECT_EQ(screen(), "#now [say hi]\r\n[say hi]\r\n");
   EXPECT_EQ(sent(), "say hi\n");
   platform.now += 2;
   type("#in");
@@ -61,9 +61,9 @@ TEST_F(DelayedLabelCommands, InChangesDeletesAndRefuses) {
       {"#in q (5)", "#cannot create delay label without a command.\r\n"},
       {"#in z (-1) cmd", "#new #at (01:46:39) #in (-1) `z' cmd\r\n"},
       {"#in nope", "#unknown delay label, cannot show: `nope'\r\n"},
-      {"#in x 5 cmd", "#in: #error: missing left parenthesis.\n"},
-      {"#in x (\"5\") cmd", "#in: #error: numeric value expected.\n"},
-      {"#in x (5", "#in: #error: missing right parenthesis.\n"},
+      {"#in x 5 cmd", "#in: #error: missing left parenthesis.\r\n"},
+      {"#in x (\"5\") cmd", "#in: #error: numeric value expected.\r\n"},
+      {"#in x (5", "#in: #error: missing right parenthesis.\r\n"},
       {"#in a\\ b (5) x", "#new #at (01:46:45) #in (5) `a b' x\r\n"},
   };
   for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST_F(DelayedLabelCommands, ALabelMayReArmOrDeleteItselfWhenItFires) {
   platform.now += 1;
   client->tick();
   EXPECT_EQ(screen(),
-            "#now [#in y (0)]\n#deleting delay label: y #in y (0)\r\n"
-            "#now [#in x (3)]\n#changed #at (01:46:44) #in (3) `x' #in x (3)\r\n");
+            "#now [#in y (0)]\r\n#deleting delay label: y #in y (0)\r\n"
+            "#now [#in x (3)]\r\n#changed #at (01:46:44) #in (3) `x' #in x (3)\r\n");
   EXPECT_EQ(remaining("x"), 3);
   EXPECT_EQ(engine().delayed_labels().find("y"), nullptr);
 }
@@ -186,11 +186,11 @@ TEST_F(DelayedLabelCommands, AtMessagesAndErrors) {
       {"#at w (\"006000\") x", "#at: #error: invalid time `006000'\r\n"},
       {"#at w (\"000060\") x", "#at: #error: invalid time `000060'\r\n"},
       {"#at w (\"\") x", "#at: #error: invalid time `'\r\n"},
-      {"#at w (\"abc\") x", "#at: #error: numeric value expected.\n"},
-      {"#at w (-5) x", "#at: #error: numeric value expected.\n"},
-      {"#at w 0 x", "#at: #error: missing left parenthesis.\n"},
-      {"#at w (\"930\"", "#at: #error: missing right parenthesis.\n"},
-      {"#at w (1/0) x", "#error: division by zero.\n"},
+      {"#at w (\"abc\") x", "#at: #error: numeric value expected.\r\n"},
+      {"#at w (-5) x", "#at: #error: numeric value expected.\r\n"},
+      {"#at w 0 x", "#at: #error: missing left parenthesis.\r\n"},
+      {"#at w (\"930\"", "#at: #error: missing right parenthesis.\r\n"},
+      {"#at w (1/0) x", "#error: division by zero.\r\n"},
       {"#at nope", "#unknown delay label, cannot show: `nope'\r\n"},
   };
   for (const Case& c : cases) {

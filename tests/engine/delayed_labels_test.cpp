@@ -92,7 +92,7 @@ TEST_F(DelayedLabelLists, TickFiresEveryDueLabelInOrderAndDisablesIt) {
   EXPECT_EQ(sent(), "");
   platform.now += 1;
   client->tick();
-  EXPECT_EQ(screen(), "#now [say second]\n[say second]\r\n#now [say first]\n[say first]\r\n");
+  EXPECT_EQ(screen(), "#now [say second]\r\n[say second]\r\n#now [say first]\r\n[say first]\r\n");
   EXPECT_EQ(sent(), "say second\nsay first\n");
   EXPECT_EQ(names(labels().active()), (Names{"late"}));
   EXPECT_EQ(names(labels().disabled()), (Names{"first", "second"}));
@@ -122,7 +122,7 @@ TEST_F(DelayedLabelLists, AFailingCommandDoesNotStopTheNextLabel) {
   platform.now += 1;
   client->tick();
   EXPECT_EQ(screen(),
-            "#now []\n#now [say ok]\n[say ok]\r\n#now [{unclosed]\n#error: missing right parenthesis.\n");
+            "#now []\r\n#now [say ok]\r\n[say ok]\r\n#now [{unclosed]\r\n#error: missing right parenthesis.\r\n");
   EXPECT_EQ(sent(), "say ok\n");
   EXPECT_TRUE(labels().active().empty());
 }

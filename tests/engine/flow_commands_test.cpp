@@ -57,17 +57,17 @@ TEST_F(FlowCommands, HeaderErrors) {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"#if 1 a", "#if: #error: missing left parenthesis.\n"},
-      {"#if (1", "#if: #error: missing right parenthesis.\n"},
-      {"#if (\"s\") a", "#if: #error: numeric value expected.\n"},
-      {"#if (1/0) a", "#if: #error: division by zero.\n"},
-      {"#do 3 x", "#do: #error: missing left parenthesis.\n"},
+      {"#if 1 a", "#if: #error: missing left parenthesis.\r\n"},
+      {"#if (1", "#if: #error: missing right parenthesis.\r\n"},
+      {"#if (\"s\") a", "#if: #error: numeric value expected.\r\n"},
+      {"#if (1/0) a", "#if: #error: division by zero.\r\n"},
+      {"#do 3 x", "#do: #error: missing left parenthesis.\r\n"},
       {"#do (-1) x", "#do: bogus repeat count `-1'\r\n"},
-      {"#do (\"3\") x", "#do: #error: numeric value expected.\n"},
-      {"#do (3", "#do: #error: missing right parenthesis.\n"},
-      {"#for @0=0|@0<1|) x", "#for: #error: missing left parenthesis.\n"},
-      {"#while 1 x", "#while: #error: missing left parenthesis.\n"},
-      {"#nice (\"a\")", "#nice: #error: numeric value expected.\n"},
+      {"#do (\"3\") x", "#do: #error: numeric value expected.\r\n"},
+      {"#do (3", "#do: #error: missing right parenthesis.\r\n"},
+      {"#for @0=0|@0<1|) x", "#for: #error: missing left parenthesis.\r\n"},
+      {"#while 1 x", "#while: #error: missing left parenthesis.\r\n"},
+      {"#nice (\"a\")", "#nice: #error: numeric value expected.\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
@@ -95,7 +95,7 @@ TEST_F(FlowCommands, DoRepeatsSilentlyWithVariables) {
   EXPECT_EQ(sent(), "x\nx\n");
   // The body's error ends the repetition.
   type("#do (5) #print (1/0)");
-  EXPECT_EQ(screen(), "#print: #error: division by zero.\n");
+  EXPECT_EQ(screen(), "#print: #error: division by zero.\r\n");
 }
 
 TEST_F(FlowCommands, ForCountsWithFreshParameters) {
@@ -113,20 +113,20 @@ TEST_F(FlowCommands, ForCountsWithFreshParameters) {
 
 TEST_F(FlowCommands, ForStopsAtTheLimitAndOnErrors) {
   type("#for (@0=0|1|@0++) #(@-1=@0)");
-  EXPECT_EQ(screen(), "#for: #error: infinite loop.\n");
+  EXPECT_EQ(screen(), "#for: #error: infinite loop.\r\n");
   type("#print (@-1)");
   EXPECT_EQ(screen(), "9999\r\n");
   struct Case {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"#for (@0=0) x", "#for: #error: missing separator `;'.\n"},
-      {"#for (@0=0|@0<3) x", "#for: #error: missing separator `;'.\n"},
-      {"#for (@0=0;@0<3;@0++) x", "#for: #error: operator expected.\n"},
-      {"#for (|\"s\"|) x", "#for: #error: numeric value expected.\n"},
-      {"#for (|1|x", "#for: #error: missing right parenthesis.\n"},
-      {"#for (|1/0|) x", "#for: #error: division by zero.\n"},
-      {"#for (|1|) {x", "#error: missing right parenthesis.\n#for: #error: missing right parenthesis.\n"},
+      {"#for (@0=0) x", "#for: #error: missing separator `;'.\r\n"},
+      {"#for (@0=0|@0<3) x", "#for: #error: missing separator `;'.\r\n"},
+      {"#for (@0=0;@0<3;@0++) x", "#for: #error: operator expected.\r\n"},
+      {"#for (|\"s\"|) x", "#for: #error: numeric value expected.\r\n"},
+      {"#for (|1|x", "#for: #error: missing right parenthesis.\r\n"},
+      {"#for (|1/0|) x", "#for: #error: division by zero.\r\n"},
+      {"#for (|1|) {x", "#error: missing right parenthesis.\r\n#for: #error: missing right parenthesis.\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
@@ -138,7 +138,7 @@ TEST_F(FlowCommands, ForStopsAtTheLimitAndOnErrors) {
 
 TEST_F(FlowCommands, WhilePrintsUntilTheLimit) {
   type("#while (1) #print x");
-  EXPECT_EQ(screen(), repeated("x\r\n", 10000) + "#while: #error: infinite loop.\n");
+  EXPECT_EQ(screen(), repeated("x\r\n", 10000) + "#while: #error: infinite loop.\r\n");
   type("#while (@-2<3) #(@-2++)");
   type("#print (@-2)");
   EXPECT_EQ(screen(), "3\r\n");
@@ -148,9 +148,9 @@ TEST_F(FlowCommands, WhilePrintsUntilTheLimit) {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"#while (1", "#while: #error: missing right parenthesis.\n"},
-      {"#while (\"a\") x", "#while: #error: numeric value expected.\n"},
-      {"#while (1) #print (1/0)", "#print: #error: division by zero.\n#while: #error: division by zero.\n"},
+      {"#while (1", "#while: #error: missing right parenthesis.\r\n"},
+      {"#while (\"a\") x", "#while: #error: numeric value expected.\r\n"},
+      {"#while (1) #print (1/0)", "#print: #error: division by zero.\r\n#while: #error: division by zero.\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);

@@ -75,7 +75,7 @@ TEST_F(GmcpCommands, TheAutomapFollowsTheServersMoves) {
   type("#map 2w");
   shown();
   type("#map");
-  EXPECT_EQ(shown(), "#map: nsu2w\n");
+  EXPECT_EQ(shown(), "#map: nsu2w\r\n");
   EXPECT_EQ(sent(), "n\ne\n");
 }
 
@@ -86,7 +86,7 @@ TEST_F(GmcpCommands, AbbreviationsReachTheNewCommandsAndKeepTheOldOnes) {
     const char* shown;
   };
   for (const Case& c : {Case{"#g", "#no GMCP messages.\r\n"}, Case{"#gmcpa", "#no gmcpactions are defined.\r\n"},
-                        Case{"#ms", "#no MSSP variables.\r\n"}, Case{"#m", "#map empty\n"}}) {
+                        Case{"#ms", "#no MSSP variables.\r\n"}, Case{"#m", "#map empty\r\n"}}) {
     type(c.typed);
     EXPECT_EQ(shown().substr(0, std::string(c.shown).size()), c.shown) << c.typed;
   }
@@ -101,7 +101,7 @@ TEST_F(GmcpCommands, WithoutMoveEventsTheRoomsExitsGiveTheStep) {
   gmcp("Room.Info", R"({"id":7,"exits":{"up":2}})");
   gmcp("Room.Info", R"({"id":2,"exits":{"west":1}})");
   type("#map");
-  EXPECT_EQ(shown(), "#map: eu\n");
+  EXPECT_EQ(shown(), "#map: eu\r\n");
 }
 
 TEST_F(GmcpCommands, MsspListsTheServersVariables) {

@@ -46,20 +46,20 @@ TEST_F(HistoryCommand, ListsTheNewestEntriesOldestFirst) {
 TEST_F(HistoryCommand, AnExpressionMustGiveANumber) {
   store("look");
   type("#history (\"1\")");
-  EXPECT_EQ(screen(), "#history: \r\n#error: numeric value expected.\n");
+  EXPECT_EQ(screen(), "#history: \r\n#error: numeric value expected.\r\n");
   type("#history (1/0)|look");
-  EXPECT_EQ(screen(), "#history: \r\n#error: numeric value expected.\n");
+  EXPECT_EQ(screen(), "#history: \r\n#error: numeric value expected.\r\n");
   EXPECT_EQ(sent(), "");
 }
 
 TEST_F(HistoryCommand, RecallsStopAt128Nested) {
   store("#history 1");  // a line that recalls itself
   type("#history 1");
-  EXPECT_EQ(screen(), "#error: #history recursion too deep.\n");
+  EXPECT_EQ(screen(), "#error: #history recursion too deep.\r\n");
   EXPECT_EQ(engine().history_depth(), 0);  // the typed line's end resets it
   // The depth does not carry over to the next typed line.
   type("#history 1");
-  EXPECT_EQ(screen(), "#error: #history recursion too deep.\n");
+  EXPECT_EQ(screen(), "#error: #history recursion too deep.\r\n");
   store("say x");
   type("#history 1");
   EXPECT_EQ(sent(), "say x\n");
@@ -73,7 +73,7 @@ TEST_F(HistoryCommand, DepthCountsRecallsUntilTheTopLevelRunEnds) {
   EXPECT_EQ(sent(), "say x\n");
   EXPECT_EQ(engine().history_depth(), 128);
   run_line(engine(), line.data(), true);
-  EXPECT_EQ(screen(), "[say x]\r\n#error: #history recursion too deep.\n");
+  EXPECT_EQ(screen(), "[say x]\r\n#error: #history recursion too deep.\r\n");
   EXPECT_EQ(sent(), "");
 }
 

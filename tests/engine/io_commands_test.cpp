@@ -53,8 +53,8 @@ TEST_F(IoCommands, PrintShowsTextsAndValues) {
       {"#print (1+2)", "3\r\n"},
       {"#print (\"x\"*3)", "xxx\r\n"},
       {"#print", "\r\n"},  // $0 of the top level is empty
-      {"#print (1/0)", "#print: #error: division by zero.\n"},
-      {"#print (\"a\"", "#print: #error: missing right parenthesis.\n"},
+      {"#print (1/0)", "#print: #error: division by zero.\r\n"},
+      {"#print (\"a\"", "#print: #error: missing right parenthesis.\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
@@ -96,7 +96,7 @@ TEST_F(IoCommands, EmulateRunsActionsRecursively) {
 TEST_F(IoCommands, AFailingPrintStopsItsLineButNotTheNext) {
   type("#print (1/0)|#print no");
   type("#print yes");
-  EXPECT_EQ(screen(), "#print: #error: division by zero.\n" "yes\r\n");
+  EXPECT_EQ(screen(), "#print: #error: division by zero.\r\n" "yes\r\n");
 }
 
 TEST_F(IoCommands, PrintReadsFilesAndProgramsWithRanges) {
@@ -140,7 +140,7 @@ TEST_F(IoCommands, SendSendsTextAndValuesWithEcho) {
   } cases[] = {
       {"#send look", "[look]\r\n", "look\n"},
       {"#send (\"lo\"+\"ok\")", "[look]\r\n", "look\n"},
-      {"#send (1+1)", "#send: #error: string expected.\n", ""},
+      {"#send (1+1)", "#send: #error: string expected.\r\n", ""},
       {"#rawsend say \\101", "[say A]\r\n", "say A\n"},
       {"#send", "[]\r\n", "\n"},
   };
@@ -160,7 +160,7 @@ TEST_F(IoCommands, SendFromAFileCutsEachLineAtItsCarriageReturn) {
   std::string path = file_with("north\r\nsay a\rjunk\nlast");
   type("#send <" + path);
   EXPECT_EQ(sent(), "north\nsay alast\n");
-  EXPECT_EQ(screen(), "\r\n[north\n]\r\n\r\n[say a]\r\n\r\n[last]\r\n");
+  EXPECT_EQ(screen(), "\r\n[north\r\n]\r\n\r\n[say a]\r\n\r\n[last]\r\n");
   type("#send </nonexistent/zelbar|after");
   EXPECT_EQ(screen(), "#send: #error opening `/nonexistent/zelbar': No such file or directory\r\n");
   EXPECT_EQ(sent(), "");
@@ -180,7 +180,7 @@ TEST_F(IoCommands, ExeRunsEachLineOfAFileUntilAnError) {
   std::string path = file_with("n|e\n#print (1/0)\ns\n");
   type("#exe <" + path);
   EXPECT_EQ(sent(), "n\ne\n");
-  EXPECT_EQ(screen(), "#option echo is now off.\r\n#print: #error: division by zero.\n");
+  EXPECT_EQ(screen(), "#option echo is now off.\r\n#print: #error: division by zero.\r\n");
   type("#exe !echo look");
   finish_programs();
   EXPECT_EQ(sent(), "look\n");
@@ -217,11 +217,10 @@ TEST_F(IoCommands, EmulateHandsTextToServerTextProcessing) {
   type("#emulate <" + path);
   EXPECT_EQ(screen(), "a\r\nb\r\n");
   type("#emulate </nonexistent/zelbar");
-  EXPECT_EQ(
-      screen(),
-      "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\n");
+  EXPECT_EQ(screen(),
+            "#emulate: #error opening `/nonexistent/zelbar': No such file or directory\r\n#error: expression syntax.\r\n");
   type("#emulate (1)");
-  EXPECT_EQ(screen(), "#emulate: #error: string expected.\n");
+  EXPECT_EQ(screen(), "#emulate: #error: string expected.\r\n");
 }
 
 TEST_F(IoCommands, WriteCreatesOrReplacesAFile) {
@@ -240,11 +239,11 @@ TEST_F(IoCommands, WriteErrors) {
     std::string line;
     std::string screen;
   } cases[] = {
-      {"#write \"hi\"", "#write: #error: missing left parenthesis.\n"},
-      {"#write (\"hi\")", "#write: #error: expression syntax.\n"},
-      {"#write (\"hi\"|\"\")", "#write: #error: string expected.\n"},
-      {"#write (\"hi\"|\"f\"", "#write: #error: missing right parenthesis.\n"},
-      {"#write (1/0|\"f\")", "#write: #error: division by zero.\n"},
+      {"#write \"hi\"", "#write: #error: missing left parenthesis.\r\n"},
+      {"#write (\"hi\")", "#write: #error: expression syntax.\r\n"},
+      {"#write (\"hi\"|\"\")", "#write: #error: string expected.\r\n"},
+      {"#write (\"hi\"|\"f\"", "#write: #error: missing right parenthesis.\r\n"},
+      {"#write (1/0|\"f\")", "#write: #error: division by zero.\r\n"},
       {"#write (\"hi\"|\"/nonexistent/zelbar\")", "#write: #error opening `/nonexistent/zelbar'\r\n"},
       {"#write (\"hi\"|\"/dev/full\")", "#write: #error writing `/dev/full'\r\n"},
   };

@@ -80,7 +80,7 @@ TEST_F(Parser, MessagesForBadInstructions) {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"{n|e", "#error: missing right parenthesis.\n"},
+      {"{n|e", "#error: missing right parenthesis.\r\n"},
       {"#0 look", "#unknown wendle command `0'\r\n"},
       {"#99999999999 x", "#bogus repeat count\r\n"},
       {"#ALIAS", "#unknown wendle command `ALIAS'\r\n"},
@@ -95,6 +95,13 @@ TEST_F(Parser, MessagesForBadInstructions) {
   }
 }
 
+// Text and line end sent apart left the line end waiting for the
+// acknowledgement of the text (about 40 ms on every typed line).
+TEST_F(Parser, EachSentLineIsOneSendWithItsLineEnd) {
+  type("n|s|say hi");
+  EXPECT_EQ(connection.sends, (std::vector<std::string>{"n\n", "s\n", "say hi\n"}));
+}
+
 TEST_F(Parser, AnUnknownCommandDoesNotStopTheLine) {
   type("#nosuch|look");
   EXPECT_EQ(screen(), "#unknown wendle command `nosuch'\r\n");
@@ -106,7 +113,7 @@ TEST_F(Parser, AnErrorStopsTheRestOfTheLineButNotTheNext) {
   type("w");
   EXPECT_EQ(sent(), "w\n");
   type("{unclosed|e");
-  EXPECT_EQ(screen(), "#error: missing right parenthesis.\n#error: missing right parenthesis.\n");
+  EXPECT_EQ(screen(), "#error: missing right parenthesis.\r\n#error: missing right parenthesis.\r\n");
 }
 
 TEST_F(Parser, EchoShowsTextThatNonSilentInstructionsSend) {

@@ -230,9 +230,9 @@ TEST_F(ServerTextTest, IsPromptValues) {
       {"#isprompt (-10)", "HP:45>", "HP:45>"},
       {"#isprompt 6", "HP:45>", "HP:45>"},
       // A failing body counts as no match.
-      {"#isprompt (1/0)", "#isprompt: #error: division by zero.\nHP:45>", "HP:45>"},
-      {"#isprompt (6", "#isprompt: #error: missing right parenthesis.\nHP:45>", "HP:45>"},
-      {"#isprompt (\"a\")", "#isprompt: #error: numeric value expected.\nHP:45>", "HP:45>"},
+      {"#isprompt (1/0)", "#isprompt: #error: division by zero.\r\nHP:45>", "HP:45>"},
+      {"#isprompt (6", "#isprompt: #error: missing right parenthesis.\r\nHP:45>", "HP:45>"},
+      {"#isprompt (\"a\")", "#isprompt: #error: numeric value expected.\r\nHP:45>", "HP:45>"},
   };
   for (const Case& c : cases) {
     type(std::string("#prompt >hp ^HP:&1>&2=") + c.body);
@@ -265,7 +265,7 @@ TEST_F(ServerTextTest, LastLineThatCannotBeStoredIsReportedAndNotShown) {
   type("#setvar mem=100");
   screen();
   receive(std::string(150, 'x') + "\nshort\n");
-  EXPECT_EQ(screen(), "#error: text/string longer than limit, discarded.\nshort\r\n");
+  EXPECT_EQ(screen(), "#error: text/string longer than limit, discarded.\r\nshort\r\n");
   EXPECT_EQ(last_line(), "short");
 }
 
@@ -289,7 +289,7 @@ TEST_F(ServerTextTest, ACaptureThatCannotBeStoredClosesItsParameterLevel) {
   EXPECT_EQ(engine().variables().frame_depth(), 0);
   std::string shown = screen();
   EXPECT_EQ(shown.find("stack overflow"), std::string::npos);
-  EXPECT_EQ(shown.substr(0, 64), "#error: text/string longer than limit, discarded.\nmalloc(prompt)");
+  EXPECT_EQ(shown.substr(0, 65), "#error: text/string longer than limit, discarded.\r\nmalloc(prompt)");
   EXPECT_EQ(find_alias_text(engine(), "seen"), nullptr);
 }
 
@@ -301,7 +301,7 @@ TEST_F(ServerTextTest, ActionsMayFeedServerTextThemselves) {
   // An action that feeds its own line stops at the deepest parameter level.
   type("#action >loop loop=#emulate loop");
   receive("loop\nafter\n");
-  EXPECT_NE(screen().find("#error: stack overflow.\n"), std::string::npos);
+  EXPECT_NE(screen().find("#error: stack overflow.\r\n"), std::string::npos);
   EXPECT_EQ(engine().variables().frame_depth(), 0);
   EXPECT_EQ(last_line(), "after");
 }

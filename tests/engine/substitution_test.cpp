@@ -163,10 +163,10 @@ TEST_F(Substitution, BodiesSubstituteThenUnescape) {
   run_body("say \\$1 $1");
   EXPECT_EQ(sent(), "say $1 a\n");
   run_body("#{1+2");
-  EXPECT_EQ(screen(), "#{}: #error: missing right parenthesis.\n");
+  EXPECT_EQ(screen(), "#{}: #error: missing right parenthesis.\r\n");
   EXPECT_EQ(sent(), "");
   run_body("say #{1/0}");
-  EXPECT_EQ(screen(), "#error: division by zero.\n");
+  EXPECT_EQ(screen(), "#error: division by zero.\r\n");
   EXPECT_EQ(sent(), "");
   run_body("say #{10*2} ${nosuch}x");
   EXPECT_EQ(sent(), "say 20 x\n");
@@ -196,7 +196,7 @@ TEST_F(Substitution, FramesAreIsolatedAndTheTopLevelReturnsAfterAReset) {
 TEST_F(Substitution, PopAtDepthZeroIsAnUnderflow) {
   pop_param_frame(engine());
   EXPECT_EQ(engine().error(), kErrorStackUnderflow);
-  EXPECT_EQ(screen(), "#error: stack underflow.\n");
+  EXPECT_EQ(screen(), "#error: stack underflow.\r\n");
   EXPECT_EQ(variables().frame_depth(), 0);
 }
 
@@ -214,7 +214,7 @@ int nested_calls(Engine& engine) {
 TEST_F(Substitution, TheHundredthNestedCallOverflowsAndResets) {
   EXPECT_EQ(nested_calls(engine()), 99);
   EXPECT_EQ(engine().error(), kErrorStackOverflow);
-  EXPECT_EQ(screen(), "#error: stack overflow.\n");
+  EXPECT_EQ(screen(), "#error: stack overflow.\r\n");
   EXPECT_EQ(variables().frame_depth(), 0);
   // The next top-level run starts clean.
   engine().set_error(kErrorNone);
@@ -251,7 +251,7 @@ TEST_F(AliasCalls, ParametersOfAnAliasCall) {
 TEST_F(AliasCalls, ARecursiveAliasStopsAtTheHundredthCall) {
   type("#alias a={#(@-1+=1)|a}");
   type("a|#print never");
-  EXPECT_EQ(screen(), "#error: stack overflow.\n");
+  EXPECT_EQ(screen(), "#error: stack overflow.\r\n");
   EXPECT_EQ(*engine().variables().number_at(-1), 99);
   EXPECT_EQ(engine().variables().frame_depth(), 0);
   type("#print (@-1)");

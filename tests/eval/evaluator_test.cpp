@@ -420,9 +420,9 @@ TEST_F(EvalFixture, NewVariablesAreAnnouncedWhileInfoIsOn) {
   engine().options().set(kOptionInfo, true);
   screen();
   eval("@fresh + $other");
-  EXPECT_EQ(screen(), "#new variable: @fresh\n#new variable: $other\n");
+  EXPECT_EQ(screen(), "#new variable: @fresh\r\n#new variable: $other\r\n");
   eval("@fresh + @\"third\"");
-  EXPECT_EQ(screen(), "#new variable: @third\n");
+  EXPECT_EQ(screen(), "#new variable: @third\r\n");
 }
 
 TEST_F(EvalFixture, DebugReportsEveryOutcome) {
@@ -432,7 +432,7 @@ TEST_F(EvalFixture, DebugReportsEveryOutcome) {
   eval("\"ab\"");
   eval("\"\"");
   eval("1/0");
-  EXPECT_EQ(screen(), "#result: 3\r\n#result: ab\n#result empty\n#result not available\n");
+  EXPECT_EQ(screen(), "#result: 3\r\n#result: ab\r\n#result empty\r\n#result not available\r\n");
 }
 
 TEST_F(EvalFixture, EveryEvaluationClearsThePendingError) {

@@ -83,14 +83,14 @@ TEST_F(TextArguments, FailuresPrintTheCommandAndTheError) {
     const char* screen;
   };
   for (const Row& row : std::vector<Row>{
-           {"(1+2)", false, "#print: #error: string expected.\n"},
-           {"(\"a\"|\"x\")", true, "#print: #error: numeric value expected.\n"},
-           {"(\"a\"|1|\"x\")", true, "#print: #error: numeric value expected.\n"},
-           {"(\"a\"|1", true, "#print: #error: missing right parenthesis.\n"},
-           {"(\"a\"", true, "#print: #error: missing right parenthesis.\n"},
-           {"(\"a\" x)", true, "#print: #error: operator expected.\n"},
-           {"(1/0)", true, "#print: #error: division by zero.\n"},
-           {"(\"a\"|1/0)", true, "#print: #error: division by zero.\n"},
+           {"(1+2)", false, "#print: #error: string expected.\r\n"},
+           {"(\"a\"|\"x\")", true, "#print: #error: numeric value expected.\r\n"},
+           {"(\"a\"|1|\"x\")", true, "#print: #error: numeric value expected.\r\n"},
+           {"(\"a\"|1", true, "#print: #error: missing right parenthesis.\r\n"},
+           {"(\"a\"", true, "#print: #error: missing right parenthesis.\r\n"},
+           {"(\"a\" x)", true, "#print: #error: operator expected.\r\n"},
+           {"(1/0)", true, "#print: #error: division by zero.\r\n"},
+           {"(\"a\"|1/0)", true, "#print: #error: division by zero.\r\n"},
        }) {
     EXPECT_FALSE(read(row.argument, row.numbers_allowed).ok) << row.argument;
     EXPECT_EQ(screen(), row.screen) << row.argument;
@@ -108,7 +108,7 @@ TEST_F(TextArguments, SimpleArguments) {
   EXPECT_STREQ(read_simple_argument(engine(), number.data(), result, unescaped, "put"), "42");
   std::string unclosed = "(1";
   EXPECT_EQ(read_simple_argument(engine(), unclosed.data(), result, unescaped, "put"), nullptr);
-  EXPECT_EQ(screen(), "#put: #error: missing right parenthesis.\n");
+  EXPECT_EQ(screen(), "#put: #error: missing right parenthesis.\r\n");
 }
 
 TEST_F(TextArguments, PrintedResultsOfTypedLines) {
@@ -120,11 +120,11 @@ TEST_F(TextArguments, PrintedResultsOfTypedLines) {
   print("($x+\"c\")");
   EXPECT_EQ(screen(), "abc\r\n");
   type("#(@a=5)");
-  EXPECT_EQ(screen(), "#new variable: @a\n");
+  EXPECT_EQ(screen(), "#new variable: @a\r\n");
   print("(@a*2)");
   EXPECT_EQ(screen(), "10\r\n");
   print("(1/0)");
-  EXPECT_EQ(screen(), "#print: #error: division by zero.\n");
+  EXPECT_EQ(screen(), "#print: #error: division by zero.\r\n");
 }
 
 std::vector<std::string> lines_of(TextSource& source, std::int32_t start = 0, std::int32_t end = 0) {

@@ -188,7 +188,7 @@ TEST_F(KeyBindingTest, TheShowFormPutsTheDefinitionIntoTheInputLine) {
 
 TEST_F(KeyBindingTest, RebindTakesTheNextKeystrokeAsTheNewSequence) {
   type("#rebind");
-  EXPECT_EQ(echoed(), "#rebind: missing key.\n");
+  EXPECT_EQ(echoed(), "#rebind: missing key.\r\n");
   type("#rebind F7");
   EXPECT_EQ(echoed(), "#no such key: `F7'\r\n");
   type("#rebind KP7");

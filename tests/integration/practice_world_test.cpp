@@ -88,8 +88,8 @@ TEST(PracticeWorld, GmcpFeedsScriptsAndTheAutomap) {
   // The trigger runs on every Char.Vitals: at login and after each command.
   EXPECT_NE(run.out.find("vitals hp Char.Vitals\r\n85\r\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Alas, you cannot go that way..."), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("#map: e\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("]\n99\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#map: e\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("]\r\n99\r\n"), std::string::npos) << run.out;
   ASSERT_TRUE(world.wait_for_log("\"disconnect\""));
   EXPECT_NE(world.log().find(R"({"event": "line", "text": "n"})"), std::string::npos) << world.log();
   // "#gmcp" sends a message of the player's own.

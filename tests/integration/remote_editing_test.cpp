@@ -1,8 +1,11 @@
 // Remote editing end to end: the practice world offers a text, zelbar-cli
 // starts the configured editor on it, and the world hears the answer.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "processes.h"
@@ -110,6 +113,26 @@ TEST_P(RemoteEditing, AViewOpensThePagerAndIsNotAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, RemoteEditing, ::testing::Values(Offer::Gmcp, Offer::Tilde), offer_name);
+
+// The client once waited for ever, at its end, for an editor that ignores
+// SIGTERM; now the editor gets SIGKILL after two seconds.
+TEST(EditorAtExit, AnEditorThatIgnoresTermIsGoneSoonAfterTheClientEnds) {
+  ScratchDir dir;
+  const std::string pid_file = dir.file("editor.pid");
+  configure(dir, Offer::Tilde, editor_script(dir, "editor.sh",
+                                      "trap '' TERM; echo $$ > " + pid_file + "; while :; do sleep 0.05; done"));
+  PracticeWorld world(dir);
+  ASSERT_NE(world.port(), 0);
+  const auto started = std::chrono::steady_clock::now();
+  CliRun run = offer_once(dir, world);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.status, 0) << run.err;
+  const pid_t editor = static_cast<pid_t>(std::atoi(read_file(pid_file).c_str()));
+  ASSERT_GT(editor, 0) << "the editor did not start";
+  EXPECT_EQ(::kill(editor, 0), -1) << "the editor is still running";
+  // The quit goes out two seconds after the start; three more at most.
+  EXPECT_LT(took, std::chrono::seconds(6)) << run.out;
+}
 
 }  // namespace
 }  // namespace zelbar::testing

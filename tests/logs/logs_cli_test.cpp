@@ -32,11 +32,11 @@ class LogsCli : public ::testing::Test {
 TEST_F(LogsCli, WalkMapAndRetrace) {
   EXPECT_EQ(run_cli(home, "#option +speedwalk\n3n2e\n#map\n#retrace 2\n#map\n#retrace\n#map\n"),
             "#option speedwalk is now on.\r\n"
-            "#map: 3n2e\n"
-            "[ww]\n"
-            "#map: 3n\n"
-            "[sss]\n"
-            "#map empty\n");
+            "#map: 3n2e\r\n"
+            "[ww]\r\n"
+            "#map: 3n\r\n"
+            "[sss]\r\n"
+            "#map empty\r\n");
 }
 
 TEST_F(LogsCli, CaptureFileGoesInTheDataDirectory) {

@@ -114,7 +114,7 @@ TEST_F(ScreenLogsTest, PieceTooLongForTheRingIsDiscardedWithAMessage) {
   type("#capture cap.txt");
   std::string long_text(999, 'x');
   logs().log_screen_text(reinterpret_cast<const unsigned char*>(long_text.data()), long_text.size(), false);
-  EXPECT_EQ(screen(), "#line too long, discarded from movie/capture buffer\n");
+  EXPECT_EQ(screen(), "#line too long, discarded from movie/capture buffer\r\n");
   std::string fits(998, 'y');
   logs().log_screen_text(reinterpret_cast<const unsigned char*>(fits.data()), fits.size(), true);
   type("#capture");
@@ -140,13 +140,13 @@ TEST_F(ScreenLogsTest, BufferSizeMessages) {
     const char* screen;
     int size;
   } cases[] = {
-      {"#setvar buffer=500", "\r\n#buffer size must be 0 (zero) or >= 1000\n", 0},
-      {"#setvar buffer=-1", "\r\n#buffer size must be 0 (zero) or >= 1000\n", 0},
-      {"#setvar buffer=1000", "\r\n#buffer resized to 1000 bytes\n", 1000},
+      {"#setvar buffer=500", "\r\n#buffer size must be 0 (zero) or >= 1000\r\n", 0},
+      {"#setvar buffer=-1", "\r\n#buffer size must be 0 (zero) or >= 1000\r\n", 0},
+      {"#setvar buffer=1000", "\r\n#buffer resized to 1000 bytes\r\n", 1000},
       {"#setvar buffer=1000", "\r\n", 1000},
-      {"#setvar buffer=500", "\r\n#buffer size must be 0 (zero) or >= 1000\n", 1000},
-      {"#setvar buffer=4096", "\r\n#buffer resized to 4096 bytes\n", 4096},
-      {"#setvar buffer=0", "\r\n#buffer resized to 0 bytes (disabled)\n", 0},
+      {"#setvar buffer=500", "\r\n#buffer size must be 0 (zero) or >= 1000\r\n", 1000},
+      {"#setvar buffer=4096", "\r\n#buffer resized to 4096 bytes\r\n", 4096},
+      {"#setvar buffer=0", "\r\n#buffer resized to 0 bytes (disabled)\r\n", 0},
       {"#option -info", "", 0},
       {"#setvar buffer=2000", "\r\n", 2000},
   };

@@ -28,9 +28,9 @@ TEST(SpeedwalkServer, WalkReachesTheServerAsStepsAndRetraceWalksBack) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(received.find(steps), std::string::npos) << received;
   EXPECT_EQ(received.find("3n2e"), std::string::npos) << received;
-  EXPECT_NE(run.out.find("#map: 3n2e\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("[ww]\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("#map: 3n\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#map: 3n2e\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[ww]\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#map: 3n\r\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

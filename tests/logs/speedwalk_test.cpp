@@ -90,16 +90,16 @@ TEST_F(Speedwalk, MapListings) {
     const char* line;
     const char* screen;
   } cases[] = {
-      {"#map", "#map empty\n"},
+      {"#map", "#map empty\r\n"},
       {"#map nnes", ""},
-      {"#map", "#map: 2nes\n"},
+      {"#map", "#map: 2nes\r\n"},
       {"#map -", ""},
       {"#map 3nes", ""},
-      {"#map", "#map: 3nes\n"},
+      {"#map", "#map: 3nes\r\n"},
       {"#map north", ""},  // not a walk: ignored without a word
-      {"#map", "#map: 3nes\n"},
+      {"#map", "#map: 3nes\r\n"},
       {"#map    2s", ""},
-      {"#map", "#map: 3ne3s\n"},
+      {"#map", "#map: 3ne3s\r\n"},
   };
   for (const Case& c : cases) {
     type(c.line);
@@ -112,7 +112,7 @@ TEST_F(Speedwalk, MapAddsWalksWhetherSpeedwalkIsOnOrNot) {
   type("#map 999n");
   type("#map 2e");
   type("#map");
-  EXPECT_EQ(screen(), "#map: 997n2e\n");
+  EXPECT_EQ(screen(), "#map: 997n2e\r\n");
   type("#map n998es");  // a thousand steps: the first is dropped
   EXPECT_EQ(steps(), std::string(998, 'e') + "s");
   type("#map 5000d");
@@ -154,21 +154,21 @@ TEST_F(Speedwalk, RetraceWalksBackTheNewestSteps) {
     std::string screen;
     std::string left;
   } cases[] = {
-      {"2s", true, "#retrace 1", "n\n", "[n]\n", "s"},
+      {"2s", true, "#retrace 1", "n\n", "[n]\r\n", "s"},
       {"2s", false, "#retrace 1", "n\n", "", "s"},
-      {"nes", true, "#retrace", "n\nw\ns\n", "[nws]\n", ""},
-      {"nes", true, "#retrace 0", "n\nw\ns\n", "[nws]\n", ""},
-      {"nes", true, "#retrace -2", "n\nw\ns\n", "[nws]\n", ""},
-      {"nes", true, "#retrace x", "n\nw\ns\n", "[nws]\n", ""},
-      {"nes", true, "#retrace 9", "n\nw\ns\n", "[nws]\n", ""},
-      {"ud", true, "#retrace  1", "u\n", "[u]\n", "u"},
-      {"", true, "#retrace", "", "[]\n", ""},
-      {"", true, "#retrace 3", "", "[]\n", ""},
+      {"nes", true, "#retrace", "n\nw\ns\n", "[nws]\r\n", ""},
+      {"nes", true, "#retrace 0", "n\nw\ns\n", "[nws]\r\n", ""},
+      {"nes", true, "#retrace -2", "n\nw\ns\n", "[nws]\r\n", ""},
+      {"nes", true, "#retrace x", "n\nw\ns\n", "[nws]\r\n", ""},
+      {"nes", true, "#retrace 9", "n\nw\ns\n", "[nws]\r\n", ""},
+      {"ud", true, "#retrace  1", "u\n", "[u]\r\n", "u"},
+      {"", true, "#retrace", "", "[]\r\n", ""},
+      {"", true, "#retrace 3", "", "[]\r\n", ""},
       {"", false, "#retrace", "", "", ""},
-      {"500n499e", true, "#retrace 2", "w\nw\n", "[ww]\n", std::string(500, 'n') + std::string(497, 'e')},
+      {"500n499e", true, "#retrace 2", "w\nw\n", "[ww]\r\n", std::string(500, 'n') + std::string(497, 'e')},
       {"500n499e", false, "#retrace", repeat("w\n", 499) + repeat("s\n", 500), "", ""},
       {"500n499e", true, "#retrace", repeat("w\n", 499) + repeat("s\n", 500),
-       "[" + std::string(499, 'w') + std::string(500, 's') + "]\n", ""},
+       "[" + std::string(499, 'w') + std::string(500, 's') + "]\r\n", ""},
   };
   for (const Case& c : cases) {
     map().clear();
@@ -186,12 +186,12 @@ TEST_F(Speedwalk, RetraceWalksBackTheNewestSteps) {
 TEST_F(Speedwalk, MapThenRetraceThenList) {
   type("#map 2s");
   type("#map");
-  EXPECT_EQ(screen(), "#map: 2s\n");
+  EXPECT_EQ(screen(), "#map: 2s\r\n");
   type("#retrace 1");
   EXPECT_EQ(sent(), "n\n");
-  EXPECT_EQ(screen(), "[n]\n");
+  EXPECT_EQ(screen(), "[n]\r\n");
   type("#map");
-  EXPECT_EQ(screen(), "#map: s\n");
+  EXPECT_EQ(screen(), "#map: s\r\n");
 }
 
 TEST_F(Speedwalk, ExpressionsReadTheMapOldestFirst) {

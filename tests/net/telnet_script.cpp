@@ -24,7 +24,7 @@ const std::map<std::string, int>& byte_names() {
       {"GA", 249}, {"EL", 248}, {"EC", 247}, {"AYT", 246}, {"AO", 245}, {"IP", 244},
       {"BRK", 243}, {"DM", 242}, {"NOP", 241}, {"SE", 240}, {"EOR", 239}, {"ABORT", 238},
       {"SUSP", 237}, {"EOF", 236}, {"IS", 0}, {"SEND", 1}, {"ECHO", 1}, {"SGA", 3},
-      {"TTYPE", 24}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
+      {"TTYPE", 24}, {"END_OF_RECORD", 25}, {"NAWS", 31}, {"TSPEED", 32}, {"OLD_ENVIRON", 36}, {"NEW_ENVIRON", 39},
       {"COMPRESS2", 86}, {"CHARSET", 42}, {"REQUEST", 1}, {"ACCEPTED", 2}, {"REJECTED", 3}, {"TTABLE_IS", 4},
       {"TTABLE_REJECTED", 5}, {"MSSP", 70}, {"GMCP", 201}, {"MSSP_VAR", 1}, {"MSSP_VAL", 2}, {"CR", 13},
       {"LF", 10}, {"NUL", 0}};
@@ -35,7 +35,7 @@ const std::map<std::string, int>& record_names() {
   static const std::map<std::string, int> names = {
       {"NAWS", 0}, {"TSPEED", 1}, {"TTYPE", 2}, {"OLD_ENVIRON", 3}, {"NEW_ENVIRON", 4},
       {"ECHO", 5}, {"SGA-client", 6}, {"SGA-server", 7}, {"COMPRESS2", 8}, {"CHARSET-client", 9},
-      {"CHARSET-server", 10}, {"GMCP", 11}, {"MSSP", 12}};
+      {"CHARSET-server", 10}, {"GMCP", 11}, {"MSSP", 12}, {"END_OF_RECORD", 13}};
   return names;
 }
 

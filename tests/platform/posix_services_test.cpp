@@ -1,10 +1,16 @@
 #include "platform/posix_services.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
 #include <thread>
 
 namespace zelbar {
@@ -69,6 +75,59 @@ TEST(ProgramRunner, EndStopsALongRunningProgram) {
   runner.end(id);
   for (int i = 0; i < 50 && !ended; ++i) loop.run_once(100);
   EXPECT_TRUE(ended);
+}
+
+// A watcher once detached itself and posted the exit after unlocking, so the
+// runner's destructor could return while that post still ran (a data race
+// ThreadSanitizer saw about one round in seven).
+TEST(ProgramRunner, DestroyedWhileProgramsStartAndEndPostsNothingAfterwards) {
+  std::size_t posts = 0;
+  for (int round = 0; round < 40; ++round) {
+    // What the posts touch, as the main loop would be: it outlives the
+    // runner, and is read as soon as the runner is gone.
+    std::vector<int> posted;
+    {
+      ProgramRunner runner([&](std::function<void()> work) {
+        posted.push_back(round);
+        work();
+      });
+      std::string error;
+      for (int i = 0; i < 3; ++i) ASSERT_NE(runner.start({"true"}, error, [] {}), 0) << error;
+      ::usleep(static_cast<useconds_t>(round % 4) * 500);
+      ASSERT_NE(runner.start({"sleep", "5"}, error, [] {}), 0) << error;
+    }
+    posts += posted.size();
+    posted.clear();
+    posted.shrink_to_fit();
+  }
+  EXPECT_GT(posts, 0u);
+}
+
+// The runner's end waits for its programs; one that ignores SIGTERM is
+// killed after the bound, and its pid is gone when the destructor returns.
+TEST(ProgramRunner, AProgramThatIgnoresTermIsKilledWhenTheRunnerEnds) {
+  const std::string pid_file = ::testing::TempDir() + "zelbar_runner_" + std::to_string(getpid());
+  std::remove(pid_file.c_str());
+  pid_t child = 0;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    ProgramRunner runner([](std::function<void()> work) { work(); });
+    std::string error;
+    const std::string script = "trap '' TERM; echo $$ > " + pid_file + ".tmp; mv " + pid_file + ".tmp " + pid_file +
+                               "; while :; do sleep 0.05; done";
+    ASSERT_NE(runner.start({"sh", "-c", script}, error, [] {}), 0) << error;
+    for (int i = 0; i < 200 && child == 0; ++i) {
+      std::ifstream(pid_file) >> child;
+      if (child == 0) ::usleep(10000);
+    }
+    ASSERT_NE(child, 0) << "the program did not start";
+  }
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(::kill(child, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_GE(waited, ProgramRunner::kKillAfter);
+  EXPECT_LT(waited, std::chrono::seconds(3));
+  std::remove(pid_file.c_str());
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(SessionSettingsTest, ASaveWritesPresentAndEveryFieldInItsOrder) {
   for (const char* name : {"KoiWinXlat", "88592Xlat", "88592-CP852", "CharacterSet", "PreferUTF8", "CapsLockCyr", "ScrollBar",
                            "ScrollOnKey", "ScrollOnDisp", "LockSize", "BCE", "BlinkText",
                            "WendleDir", "WendlePager", "WendleEditor", "WendleConfig", "WendleTmp",
-                           "WendleExit", "MenuBar", "ProgramTimeout"})
+                           "WendleExit", "MenuBar", "ProgramTimeout", "LineHoldMs"})
     expected.push_back(name);
 
   auto names = [](const std::vector<StoredValue>& values) {

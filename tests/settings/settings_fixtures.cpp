@@ -155,6 +155,7 @@ SessionConfig every_field_changed() {
   c.WendleExit = 0;
   c.MenuBar = 0;
   c.ProgramTimeout = 3;
+  c.LineHoldMs = 250;
   return c;
 }
 

@@ -73,7 +73,8 @@ TEST(TerminalBadInput, OutputBeforeTheFirstResizeIsDropped) {
 }
 
 // Answers that the line discipline echoes straight back into the screen
-// re-enter the interpreter in the middle of a flush.
+// wait until the flush is over: typed in its middle they would re-enter the
+// interpreter (and the input line and engine buffers above it).
 class EchoingHost : public RecordingTerminalHost {
  public:
   void send_typed(const unsigned char* bytes, std::size_t count) override {
@@ -83,7 +84,7 @@ class EchoingHost : public RecordingTerminalHost {
   Terminal* terminal = nullptr;
 };
 
-TEST(TerminalBadInput, AnswersEchoedBackIntoTheFlush) {
+TEST(TerminalBadInput, AnswersEchoedBackComeAfterTheFlush) {
   RecordingPlatform platform;
   SessionConfig config;
   EchoingHost host;
@@ -92,9 +93,12 @@ TEST(TerminalBadInput, AnswersEchoedBackIntoTheFlush) {
   terminal.terminal_resize(3, 20, 0);
   const std::string bytes = "a\x05" "b\e[6nc";
   terminal.terminal_flush(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  EXPECT_TRUE(host.typed.empty()) << "nothing is typed inside the flush";
+  terminal.terminal_deliver_answers();
   std::string row;
   for (int x = 0; x < 20; ++x) row.push_back(static_cast<char>(cell_char(terminal.screen_cell(x, 0))));
-  EXPECT_EQ(row, "aZelbarbc           ");
+  EXPECT_EQ(row, "abcZelbar           ");
+  EXPECT_EQ(host.all_typed(), "Zelbar\e[1;3R");
   EXPECT_TRUE(terminal.invariants_hold());
 }
 

@@ -203,12 +203,16 @@ class ScriptRun {
   }
 
   void flush(const unsigned char* data, std::size_t count) {
-    if (!plan_.standalone_parser) return rig_->terminal.terminal_flush(data, count);
-    rig_->terminal.apply_events([&](ParserSink& state) {
-      forward_->state = &state;
-      parser_->set_utf8(rig_->terminal.utf8_text());
-      parser_->feed(data, count);
-    });
+    if (!plan_.standalone_parser) {
+      rig_->terminal.terminal_flush(data, count);
+    } else {
+      rig_->terminal.apply_events([&](ParserSink& state) {
+        forward_->state = &state;
+        parser_->set_utf8(rig_->terminal.utf8_text());
+        parser_->feed(data, count);
+      });
+    }
+    rig_->terminal.terminal_deliver_answers();
   }
 
   void push(const std::string& bytes) {

@@ -13,10 +13,12 @@ struct PasteTest : ::testing::Test {
   void paste(const std::string& text) {
     rig.platform.clipboard = text;
     rig.terminal.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
+    rig.terminal.terminal_deliver_answers();
   }
   void step_at(std::int64_t ms) {
     rig.platform.ticks = ms;
     rig.terminal.terminal_paste_step();
+    rig.terminal.terminal_deliver_answers();
   }
   std::vector<std::string>& sent() { return rig.host.typed; }
 
@@ -77,6 +79,7 @@ TEST_F(PasteTest, TextIsTranslatedAndOnlyCrLfPairsShrink) {
     r.config.KoiWinXlat = c.koi;
     r.platform.clipboard = c.clipboard;
     r.terminal.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
+    r.terminal.terminal_deliver_answers();
     EXPECT_EQ(r.host.all_typed(), c.expected);
   }
 }
@@ -85,6 +88,7 @@ TEST_F(PasteTest, NothingToPasteSendsNothing) {
   rig.terminal.terminal_pointer_event(PointerButton::PASTE, PointerAction::CLICK, 0, 0);
   paste("");
   rig.terminal.terminal_pointer_event(PointerButton::PASTE, PointerAction::RELEASE, 0, 0);
+  rig.terminal.terminal_deliver_answers();
   EXPECT_TRUE(sent().empty());
 }
 

@@ -48,8 +48,10 @@ struct TerminalRig {
     terminal.terminal_resize(rows, cols, scrollback);
   }
 
+  // A flush as a step of the front end: the answers are typed after it.
   void push(const std::string& bytes) {
     terminal.terminal_flush(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    terminal.terminal_deliver_answers();
   }
 
   // A row of the live screen (y < 0: that many rows back in the scrollback).
