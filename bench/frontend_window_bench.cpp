@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "frontend/main_window.h"
@@ -89,6 +91,41 @@ void KeystrokeToPaintedEcho(benchmark::State& state) {
   }
 }
 BENCHMARK(KeystrokeToPaintedEcho)->Unit(benchmark::kMicrosecond);
+
+// MUD text: room descriptions, coloured exits and prompts, a spammy fight.
+std::string mud_text() {
+  std::string text;
+  for (int i = 0; text.size() < (1 << 20); ++i) {
+    text += kRoom;
+    text += "\r\nYou hit the orc. The orc hits you.\r\n\x1b[31mThe orc is bleeding.\x1b[0m\r\n";
+    text += "A small hobbit (" + std::to_string(i) + ") arrives from the west, smoking a pipe.\r\n";
+  }
+  return text;
+}
+
+// Received text through engine, terminal and painter: one refresh per
+// piece of range(0) bytes. 512 is a read per wake-up repainted each time;
+// larger pieces are what reading until the socket would block, then
+// refreshing once per frame, hands to the painter.
+void ServerTextThroughWindow(benchmark::State& state) {
+  Rig rig;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  window.create_terminal();
+  window.session().start_engine();
+  const std::string text = mud_text();
+  const std::size_t piece = static_cast<std::size_t>(state.range(0));
+  std::int64_t refreshes = 0;
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      window.session().client().receive(std::string_view(text).substr(at, piece));
+      window.session().flush_and_refresh();
+      ++refreshes;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["refreshes_per_MB"] = benchmark::Counter(static_cast<double>(refreshes) / state.iterations());
+}
+BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
