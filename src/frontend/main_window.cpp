@@ -51,6 +51,10 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   scrollbar_.setCursor(Qt::ArrowCursor);
   connect(&scrollbar_, &QScrollBar::actionTriggered, this, &MainWindow::scroll_action);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::timer_tick);
+  frame_timer_.setSingleShot(true);
+  frame_timer_.setTimerType(Qt::PreciseTimer);
+  connect(&frame_timer_, &QTimer::timeout, this, &MainWindow::refresh_paced);
+  frame_clock_.start();
   size_move_timer_.setSingleShot(true);
   size_move_timer_.setInterval(400);
   connect(&size_move_timer_, &QTimer::timeout, this, &MainWindow::end_size_move);
@@ -387,6 +391,7 @@ TerminalKeyModes MainWindow::key_modes() const {
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
+  pacer_.make_urgent();  // the echo paints without waiting for a frame
   std::optional<KeyEvent> key = key_reader_.read(*event);
   if (!key) return;
   std::string bytes;

@@ -10,6 +10,11 @@
 
 namespace zelbar {
 
+namespace {
+// 64 KiB at the socket layer's 512-byte reads.
+constexpr int kReadsPerWakeup = 128;
+}  // namespace
+
 void MainWindow::set_timer(int interval, bool idle) {
   idle_timer_ = idle;
   timer_.start(interval);
@@ -37,15 +42,31 @@ void MainWindow::loop_about_to_block() {
 
 void MainWindow::idle() {
   if (finished_) return;
-  session_->flush_and_refresh();
+  refresh_paced();
   set_timer(tick_interval_ms(true, has_focus_), true);
+}
+
+// Text streams through engine and terminal at full speed; the painting of
+// all it changed waits for the next frame.
+void MainWindow::refresh_paced() {
+  if (finished_) return;
+  session_->flush_screen();
+  const std::int64_t now = frame_clock_.elapsed();
+  const int wait = pacer_.wait_ms(now);
+  if (wait > 0) {
+    if (!frame_timer_.isActive()) frame_timer_.start(wait);
+    return;
+  }
+  frame_timer_.stop();
+  session_->terminal().terminal_refresh();
+  pacer_.repainted(now);
 }
 
 void MainWindow::timer_tick() {
   if (finished_) return;
   session_->tick();
   if (pending_net_) handle_net_event();
-  session_->flush_and_refresh();
+  refresh_paced();
   std::int64_t now = platform_.now_seconds();
   if (keep_alive_due(session_->config().PingInterval, now, last_ping_time_)) {
     session_->send_keep_alive();
@@ -67,6 +88,12 @@ void MainWindow::handle_net_event() {
   pending_net_.reset();
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
+  // Read on until the socket would block, bounded so that keys still come
+  // in between: one repaint then shows it all instead of one per read.
+  if (event.events & kSocketRead) {
+    for (int reads = 1; reads < kReadsPerWakeup && !finished_ && platform_.socket_readable(event.fd); ++reads)
+      platform_.dispatch_socket_event(event.fd, kSocketRead);
+  }
   handling_net_event_ = false;
 }
 
@@ -120,6 +147,7 @@ void MainWindow::finish(int status) {
   finished_ = true;
   exit_status_ = status;
   timer_.stop();
+  frame_timer_.stop();
   size_tip_.enable(false);
   hide();
   if (quit_) quit_(status);
