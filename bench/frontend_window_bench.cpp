@@ -4,11 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <algorithm>
+#include <limits>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "frontend/main_window.h"
@@ -126,6 +133,102 @@ void ServerTextThroughWindow(benchmark::State& state) {
   state.counters["refreshes_per_MB"] = benchmark::Counter(static_cast<double>(refreshes) / state.iterations());
 }
 BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A loopback server that sends its text as fast as the client reads, then
+// closes.
+class StreamingServer {
+ public:
+  explicit StreamingServer(std::string text) : text_(std::move(text)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~StreamingServer() {
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void serve() {
+    int peer = ::accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    for (std::size_t at = 0; at < text_.size();) {
+      ssize_t sent = ::send(peer, text_.data() + at, text_.size() - at, MSG_NOSIGNAL);
+      if (sent <= 0) break;
+      at += static_cast<std::size_t>(sent);
+    }
+    // Whatever the client sent stays unread otherwise, and the close would
+    // reset the connection before it has read everything.
+    ::shutdown(peer, SHUT_WR);
+    char sink[4096];
+    while (::recv(peer, sink, sizeof sink, 0) > 0) {
+    }
+    ::close(peer);
+  }
+  std::string text_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Counts the window's paint events and the shortest time between two.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      qint64 now = clock.nsecsElapsed();
+      if (paints > 0) shortest_gap_ns = std::min(shortest_gap_ns, now - last_ns);
+      last_ns = now;
+      ++paints;
+    }
+    return false;
+  }
+  QElapsedTimer clock;
+  std::int64_t paints = 0;
+  qint64 last_ns = 0;
+  qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
+};
+
+// The whole path: the window's loop reading a loopback server that sends
+// 16 MiB of MUD text as fast as it is read.
+void WindowFromLoopbackServer(benchmark::State& state) {
+  std::string piece = mud_text();
+  std::string text;
+  while (text.size() < (std::size_t{16} << 20)) text += piece;
+  Rig rig;
+  rig.config.CloseOnExit = 1;
+  rig.config.Protocol = kProtocolRaw;
+  rig.config.HostName = "127.0.0.1";
+  std::int64_t paints = 0;
+  qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
+  for (auto _ : state) {
+    StreamingServer server(text);
+    rig.config.PortNumber = server.port();
+    MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    PaintCounter counter;
+    counter.clock.start();
+    window.installEventFilter(&counter);
+    window.create_terminal();
+    window.session().choose_backend();
+    window.open_connection();
+    window.show_and_start();
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    paints += counter.paints;
+    shortest_gap_ns = std::min(shortest_gap_ns, counter.shortest_gap_ns);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["paints"] = benchmark::Counter(static_cast<double>(paints) / state.iterations());
+  state.counters["shortest_paint_gap_ms"] = static_cast<double>(shortest_gap_ns) / 1e6;
+}
+BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
