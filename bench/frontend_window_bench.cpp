@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <thread>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,7 +140,9 @@ BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMilli
 // closes.
 class StreamingServer {
  public:
-  explicit StreamingServer(std::string text) : text_(std::move(text)) {
+  // bytes_per_second 0: as fast as the client reads.
+  explicit StreamingServer(std::string text, double bytes_per_second = 0)
+      : text_(std::move(text)), rate_(bytes_per_second) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -160,8 +164,14 @@ class StreamingServer {
   void serve() {
     int peer = ::accept(listener_, nullptr, nullptr);
     if (peer < 0) return;
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t at = 0; at < text_.size();) {
-      ssize_t sent = ::send(peer, text_.data() + at, text_.size() - at, MSG_NOSIGNAL);
+      std::size_t piece = text_.size() - at;
+      if (rate_ > 0) {
+        piece = std::min<std::size_t>(piece, 16384);
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(at) / rate_));
+      }
+      ssize_t sent = ::send(peer, text_.data() + at, piece, MSG_NOSIGNAL);
       if (sent <= 0) break;
       at += static_cast<std::size_t>(sent);
     }
@@ -174,6 +184,7 @@ class StreamingServer {
     ::close(peer);
   }
   std::string text_;
+  double rate_;
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
@@ -229,6 +240,54 @@ void WindowFromLoopbackServer(benchmark::State& state) {
   state.counters["shortest_paint_gap_ms"] = static_cast<double>(shortest_gap_ns) / 1e6;
 }
 BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From a key press to its echo painted, every 5 ms while the server streams
+// 16 MiB at 50 MB/s: the press is handled, then the loop runs until it would
+// wait, which is where the echo is painted.
+void KeyToEchoUnderStream(benchmark::State& state) {
+  std::string piece = mud_text();
+  std::string text;
+  while (text.size() < (std::size_t{16} << 20)) text += piece;
+  Rig rig;
+  rig.config.CloseOnExit = 1;
+  rig.config.Protocol = kProtocolRaw;
+  rig.config.HostName = "127.0.0.1";
+  std::vector<double> latencies_us;
+  for (auto _ : state) {
+    StreamingServer server(text, 50e6);
+    rig.config.PortNumber = server.port();
+    MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    window.create_terminal();
+    window.session().choose_backend();
+    window.open_connection();
+    window.show_and_start();
+    window.session().client().input().select_local_discipline();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last_key = 0;
+    int typed = 0;
+    while (!window.finished()) {
+      if (clock.nsecsElapsed() - last_key < 5000000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        continue;
+      }
+      last_key = clock.nsecsElapsed();
+      bool enter = ++typed % 60 == 0;  // keeps the line short
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier, enter ? "\r" : "a");
+      QApplication::sendEvent(&window, &press);
+      QApplication::processEvents(QEventLoop::AllEvents);
+      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - last_key) / 1e3);
+    }
+  }
+  std::sort(latencies_us.begin(), latencies_us.end());
+  if (!latencies_us.empty()) {
+    state.counters["keys"] = static_cast<double>(latencies_us.size());
+    state.counters["median_us"] = latencies_us[latencies_us.size() / 2];
+    state.counters["p99_us"] = latencies_us[latencies_us.size() * 99 / 100];
+    state.counters["max_us"] = latencies_us.back();
+  }
+}
+BENCHMARK(KeyToEchoUnderStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
