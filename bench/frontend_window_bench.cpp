@@ -4,9 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "frontend/main_window.h"
@@ -115,6 +126,193 @@ void SplitViewFrameAt50MBps(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * room.size()));
 }
 BENCHMARK(SplitViewFrameAt50MBps)->Unit(benchmark::kMillisecond);
+// MUD text: room descriptions, coloured exits and prompts, a spammy fight.
+std::string mud_text() {
+  std::string text;
+  for (int i = 0; text.size() < (1 << 20); ++i) {
+    text += kRoom;
+    text += "\r\nYou hit the orc. The orc hits you.\r\n\x1b[31mThe orc is bleeding.\x1b[0m\r\n";
+    text += "A small hobbit (" + std::to_string(i) + ") arrives from the west, smoking a pipe.\r\n";
+  }
+  return text;
+}
+
+// Received text through engine, terminal and painter: one refresh per
+// piece of range(0) bytes. 512 is a read per wake-up repainted each time;
+// larger pieces are what reading until the socket would block, then
+// refreshing once per frame, hands to the painter.
+void ServerTextThroughWindow(benchmark::State& state) {
+  Rig rig;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  window.create_terminal();
+  window.session().start_engine();
+  const std::string text = mud_text();
+  const std::size_t piece = static_cast<std::size_t>(state.range(0));
+  std::int64_t refreshes = 0;
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      window.session().client().receive(std::string_view(text).substr(at, piece));
+      window.session().flush_and_refresh();
+      ++refreshes;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["refreshes_per_MB"] = benchmark::Counter(static_cast<double>(refreshes) / state.iterations());
+}
+BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A loopback server that sends its text as fast as the client reads, then
+// closes.
+class StreamingServer {
+ public:
+  // bytes_per_second 0: as fast as the client reads.
+  explicit StreamingServer(std::string text, double bytes_per_second = 0)
+      : text_(std::move(text)), rate_(bytes_per_second) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~StreamingServer() {
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void serve() {
+    int peer = ::accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t at = 0; at < text_.size();) {
+      std::size_t piece = text_.size() - at;
+      if (rate_ > 0) {
+        piece = std::min<std::size_t>(piece, 16384);
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(at) / rate_));
+      }
+      ssize_t sent = ::send(peer, text_.data() + at, piece, MSG_NOSIGNAL);
+      if (sent <= 0) break;
+      at += static_cast<std::size_t>(sent);
+    }
+    // Whatever the client sent stays unread otherwise, and the close would
+    // reset the connection before it has read everything.
+    ::shutdown(peer, SHUT_WR);
+    char sink[4096];
+    while (::recv(peer, sink, sizeof sink, 0) > 0) {
+    }
+    ::close(peer);
+  }
+  std::string text_;
+  double rate_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Counts the window's paint events and the shortest time between two.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      qint64 now = clock.nsecsElapsed();
+      if (paints > 0) shortest_gap_ns = std::min(shortest_gap_ns, now - last_ns);
+      last_ns = now;
+      ++paints;
+    }
+    return false;
+  }
+  QElapsedTimer clock;
+  std::int64_t paints = 0;
+  qint64 last_ns = 0;
+  qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
+};
+
+// The whole path: the window's loop reading a loopback server that sends
+// 16 MiB of MUD text as fast as it is read.
+void WindowFromLoopbackServer(benchmark::State& state) {
+  std::string piece = mud_text();
+  std::string text;
+  while (text.size() < (std::size_t{16} << 20)) text += piece;
+  Rig rig;
+  rig.config.CloseOnExit = 1;
+  rig.config.Protocol = kProtocolRaw;
+  rig.config.HostName = "127.0.0.1";
+  std::int64_t paints = 0;
+  qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
+  for (auto _ : state) {
+    StreamingServer server(text);
+    rig.config.PortNumber = server.port();
+    MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    PaintCounter counter;
+    counter.clock.start();
+    window.installEventFilter(&counter);
+    window.create_terminal();
+    window.session().choose_backend();
+    window.open_connection();
+    window.show_and_start();
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    paints += counter.paints;
+    shortest_gap_ns = std::min(shortest_gap_ns, counter.shortest_gap_ns);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["paints"] = benchmark::Counter(static_cast<double>(paints) / state.iterations());
+  state.counters["shortest_paint_gap_ms"] = static_cast<double>(shortest_gap_ns) / 1e6;
+}
+BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From a key press to its echo painted, every 5 ms while the server streams
+// 16 MiB at 50 MB/s: the press is handled, then the loop runs until it would
+// wait, which is where the echo is painted.
+void KeyToEchoUnderStream(benchmark::State& state) {
+  std::string piece = mud_text();
+  std::string text;
+  while (text.size() < (std::size_t{16} << 20)) text += piece;
+  Rig rig;
+  rig.config.CloseOnExit = 1;
+  rig.config.Protocol = kProtocolRaw;
+  rig.config.HostName = "127.0.0.1";
+  std::vector<double> latencies_us;
+  for (auto _ : state) {
+    StreamingServer server(text, 50e6);
+    rig.config.PortNumber = server.port();
+    MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    window.create_terminal();
+    window.session().choose_backend();
+    window.open_connection();
+    window.show_and_start();
+    window.session().client().input().select_local_discipline();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last_key = 0;
+    int typed = 0;
+    while (!window.finished()) {
+      if (clock.nsecsElapsed() - last_key < 5000000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        continue;
+      }
+      last_key = clock.nsecsElapsed();
+      bool enter = ++typed % 60 == 0;  // keeps the line short
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier, enter ? "\r" : "a");
+      QApplication::sendEvent(&window, &press);
+      QApplication::processEvents(QEventLoop::AllEvents);
+      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - last_key) / 1e3);
+    }
+  }
+  std::sort(latencies_us.begin(), latencies_us.end());
+  if (!latencies_us.empty()) {
+    state.counters["keys"] = static_cast<double>(latencies_us.size());
+    state.counters["median_us"] = latencies_us[latencies_us.size() / 2];
+    state.counters["p99_us"] = latencies_us[latencies_us.size() * 99 / 100];
+    state.counters["max_us"] = latencies_us.back();
+  }
+}
+BENCHMARK(KeyToEchoUnderStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

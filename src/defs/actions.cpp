@@ -13,19 +13,30 @@ constexpr int kIndexFrom = 16;
 ActionList::ActionList() : list_(kIndexFrom) {}
 
 void ActionList::set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex) {
+  const bool listed = *list_.position_of(&node) != nullptr;
+  if (listed) patterns_.remove(node.pattern, &node);
   node.pattern = std::move(text);
+  if (listed) patterns_.add(node.pattern, &node);
   node.kind = kind;
   node.compiled = std::move(regex);
   node.plain.set(kind == kActionPlain ? node.pattern : std::string());
   list_.keys_changed();
 }
 
+template <typename Holds>
+ActionList::Position ActionList::first_holding(const KeyedNodes<ActionNode>& keys, std::string_view key, Holds holds) {
+  KeyedNodes<ActionNode>::Hit hit = keys.find(key);
+  if (hit.count == 0) return list_.end();
+  if (hit.node) return list_.position_of(hit.node);
+  return list_.find(holds);
+}
+
 ActionList::Position ActionList::by_label(std::string_view label) {
-  return list_.find([&](const ActionNode& n) { return n.label == label; });
+  return first_holding(labels_, label, [&](const ActionNode& n) { return n.label == label; });
 }
 
 ActionList::Position ActionList::by_pattern(std::string_view pattern) {
-  return list_.find([&](const ActionNode& n) { return n.pattern == pattern; });
+  return first_holding(patterns_, pattern, [&](const ActionNode& n) { return n.pattern == pattern; });
 }
 
 bool ActionList::has_plain_labels() {
@@ -40,16 +51,24 @@ bool ActionList::has_plain_labels() {
 
 ActionNode* ActionList::insert(std::unique_ptr<ActionNode> node, int nice) {
   plain_labels_known_ = false;
-  return list_.insert(std::move(node), nice);
+  ActionNode* added = list_.insert(std::move(node), nice);
+  labels_.add(added->label, added);
+  patterns_.add(added->pattern, added);
+  return added;
 }
 
 void ActionList::remove(Position position) {
+  if (!*position) return;
   plain_labels_known_ = false;
+  labels_.remove((*position)->label, position->get());
+  patterns_.remove((*position)->pattern, position->get());
   list_.remove(position);
 }
 
 void ActionList::clear() {
   list_.clear();
+  labels_.clear();
+  patterns_.clear();
   plain_labels_known_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "defs/keyed_nodes.h"
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
 #include "defs/patterns_index.h"
@@ -53,7 +54,8 @@ class ActionList {
   ActionNode* insert(std::unique_ptr<ActionNode> node, int nice);
   void remove(Position position);
   void clear();
-  // Replaces the pattern of a node of this list (or of one about to be inserted).
+  // Replaces the pattern of a node of this list (or of one about to be
+  // inserted). A node's label is set before it is inserted and never changes.
   void set_pattern(ActionNode& node, std::string text, std::int32_t kind, RegexPattern regex);
   ActionNode* first() const { return list_.first(); }
   int size() const { return list_.size(); }
@@ -68,9 +70,15 @@ class ActionList {
                           PlainLine* plain = nullptr, bool* matched_plain = nullptr);
 
  private:
+  // The first node of the list that the lookup names.
+  template <typename Holds>
+  Position first_holding(const KeyedNodes<ActionNode>& keys, std::string_view key, Holds holds);
+
   IndexedList<ActionNode, ActionKeyOf> list_;
   int plain_labels_ = 0;
   bool plain_labels_known_ = false;
+  KeyedNodes<ActionNode> labels_;
+  KeyedNodes<ActionNode> patterns_;
 };
 
 // The two lists and the counter of anonymous labels.

@@ -132,17 +132,37 @@ bool MarkerNode::find_with_wildcards(const char* text, std::int32_t length, std:
   return true;
 }
 
+std::string Markers::lookup_key(std::string_view pattern, bool anchored) {
+  std::string key(1, anchored ? '^' : '-');
+  key += pattern;
+  return key;
+}
+
 Markers::Position Markers::lookup(std::string_view pattern, bool anchored) {
+  KeyedNodes<MarkerNode>::Hit hit = keys_.find(lookup_key(pattern, anchored));
+  if (hit.count == 0) return list_.end();
+  if (hit.node) return list_.position_of(hit.node);
   return list_.find([&](const MarkerNode& m) { return m.anchored() == anchored && m.pattern() == pattern; });
 }
 
 Markers::Markers() : list_(kIndexFrom) {}
 
-MarkerNode* Markers::insert(std::unique_ptr<MarkerNode> node, int nice) { return list_.insert(std::move(node), nice); }
+MarkerNode* Markers::insert(std::unique_ptr<MarkerNode> node, int nice) {
+  MarkerNode* added = list_.insert(std::move(node), nice);
+  keys_.add(lookup_key(added->pattern(), added->anchored()), added);
+  return added;
+}
 
-void Markers::remove(Position position) { list_.remove(position); }
+void Markers::remove(Position position) {
+  if (!*position) return;
+  keys_.remove(lookup_key((*position)->pattern(), (*position)->anchored()), position->get());
+  list_.remove(position);
+}
 
-void Markers::clear() { list_.clear(); }
+void Markers::clear() {
+  list_.clear();
+  keys_.clear();
+}
 
 Markers::Candidate* Markers::next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
                                          std::string_view delimiters) {

@@ -10,6 +10,7 @@
 
 #include "defs/attributes.h"
 #include "defs/dyn_string.h"
+#include "defs/keyed_nodes.h"
 #include "defs/ordered_list.h"
 #include "defs/patterns.h"
 #include "defs/patterns_index.h"
@@ -96,7 +97,11 @@ class Markers {
   Candidate* next_choice(const char* text, std::int32_t length, std::int32_t pos, bool first_pass,
                          std::string_view delimiters);
 
+  // The lookup key of a pattern: whether it is anchored, then the pattern.
+  static std::string lookup_key(std::string_view pattern, bool anchored);
+
   IndexedList<MarkerNode, MarkerKeyOf> list_;
+  KeyedNodes<MarkerNode> keys_;
   std::vector<Candidate> candidates_;
   std::unique_ptr<DynString> work_;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,8 @@ class LiteralIndex {
 // An ordered list of definitions and the literal index over it, rebuilt
 // after any change: what the action, prompt and marker lists share. KeyOf
 // gives a node's literal key (an empty key: the node is always a candidate).
+// The list knows its end and the link that owns each node, so appending and
+// removing a node found by a lookup cost the same however long the list is.
 template <typename Node, typename KeyOf>
 class IndexedList {
  public:
@@ -78,24 +81,53 @@ class IndexedList {
   // Below `index_from` entries, trying each costs less than looking the
   // text up in the index first.
   explicit IndexedList(int index_from) : index_from_(index_from) {}
+  IndexedList(const IndexedList&) = delete;
+  IndexedList& operator=(const IndexedList&) = delete;
 
   template <typename Predicate>
   Position find(Predicate matches) {
     return list_.find(matches);
   }
+  // The link that owns a node of this list; the end link for none.
+  Position position_of(const Node* node) {
+    auto it = owners_.find(node);
+    return it == owners_.end() ? end_ : it->second;
+  }
+  Position end() { return end_; }
   Node* insert(std::unique_ptr<Node> node, int nice) {
+    Position at = end_;
+    if (nice > 0) {
+      at = list_.head();
+      for (int i = 1; i < nice && *at; ++i) at = &(*at)->next;
+    }
+    Node* displaced = at->get();
+    Node* added = OrderedList<Node>::insert_at(at, std::move(node));
+    owners_[added] = at;
+    if (displaced)
+      owners_[displaced] = &added->next;
+    else
+      end_ = &added->next;
     ++size_;
     stale_ = true;
-    return list_.nice_insert(std::move(node), nice);
+    return added;
   }
   void remove(Position position) {
-    if (!*position) return;
+    Node* node = position->get();
+    if (!node) return;
+    Node* after = node->next.get();
+    owners_.erase(node);
     OrderedList<Node>::remove_at(position);
+    if (after)
+      owners_[after] = position;
+    else
+      end_ = position;
     --size_;
     stale_ = true;
   }
   void clear() {
     list_.clear();
+    owners_.clear();
+    end_ = list_.head();
     size_ = 0;
     stale_ = true;
   }
@@ -138,6 +170,8 @@ class IndexedList {
   }
 
   OrderedList<Node> list_;
+  Position end_ = list_.head();
+  std::unordered_map<const Node*, Position> owners_;
   int size_ = 0;
   int index_from_;
   std::vector<Node*> nodes_;  // the list in order, numbered as the index numbers them

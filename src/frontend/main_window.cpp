@@ -54,6 +54,10 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   scrollbar_.setCursor(Qt::ArrowCursor);
   connect(&scrollbar_, &QScrollBar::actionTriggered, this, &MainWindow::scroll_action);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::timer_tick);
+  frame_timer_.setSingleShot(true);
+  frame_timer_.setTimerType(Qt::PreciseTimer);
+  connect(&frame_timer_, &QTimer::timeout, this, &MainWindow::refresh_paced);
+  frame_clock_.start();
   size_move_timer_.setSingleShot(true);
   size_move_timer_.setInterval(400);
   connect(&size_move_timer_, &QTimer::timeout, this, &MainWindow::end_size_move);
@@ -486,6 +490,7 @@ TerminalKeyModes MainWindow::key_modes() const {
 }
 
 void MainWindow::key_event(QKeyEvent* event) {
+  pacer_.make_urgent();  // the echo paints without waiting for a frame
   if (window_key(*event)) {
     event->accept();
     return;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "dialog/dialog_services.h"
 #include "frontend/builtin_editor.h"
 #include "frontend/find_bar.h"
+#include "frontend/frame_pacer.h"
 #include "frontend/key_translator.h"
 #include "frontend/live_pane.h"
 #include "frontend/qt_key_reader.h"
@@ -106,6 +108,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool net_event_pending() const { return pending_net_.has_value(); }
   void timer_tick();
   void idle();
+  // Flushes the engine into the terminal and repaints what changed, at
+  // most once per frame unless the user just acted.
+  void refresh_paced();
   int timer_interval() const { return timer_.interval(); }
 
   // --- Menu commands -----------------------------------------------------------------------------
@@ -256,6 +261,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   LivePane live_pane_;
   SplitLayout shown_split_;
   WheelAccumulator wheel_;
+  FramePacer pacer_;
+  QTimer frame_timer_;
+  QElapsedTimer frame_clock_;
   QPointer<QWidget> about_box_;
   QPointer<QWidget> help_viewer_;
   QtDialogServices own_dialog_services_;

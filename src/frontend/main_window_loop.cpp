@@ -11,6 +11,11 @@
 
 namespace zelbar {
 
+namespace {
+// 64 KiB at the socket layer's 512-byte reads.
+constexpr int kReadsPerWakeup = 128;
+}  // namespace
+
 void MainWindow::set_timer(int interval, bool idle) {
   idle_timer_ = idle;
   timer_.start(interval);
@@ -38,7 +43,7 @@ void MainWindow::loop_about_to_block() {
 
 void MainWindow::idle() {
   if (finished_) return;
-  session_->flush_and_refresh();
+  refresh_paced();
   // A prompt the server sent is announced once shown; typing is not.
   accessibility_->announce_lines(std::exchange(server_text_since_idle_, false));
   // A running program's time limit needs the short cadence, focus or not.
@@ -46,11 +51,27 @@ void MainWindow::idle() {
   set_timer(tick_interval_ms(true, has_focus_ || watching_programs), true);
 }
 
+// Text streams through engine and terminal at full speed; the painting of
+// all it changed waits for the next frame.
+void MainWindow::refresh_paced() {
+  if (finished_) return;
+  session_->flush_screen();
+  const std::int64_t now = frame_clock_.elapsed();
+  const int wait = pacer_.wait_ms(now);
+  if (wait > 0) {
+    if (!frame_timer_.isActive()) frame_timer_.start(wait);
+    return;
+  }
+  frame_timer_.stop();
+  session_->terminal().terminal_refresh();
+  pacer_.repainted(now);
+}
+
 void MainWindow::timer_tick() {
   if (finished_ || platform_.message_box_open()) return;
   session_->tick();
   if (pending_net_) handle_net_event();
-  session_->flush_and_refresh();
+  refresh_paced();
   std::int64_t now = platform_.now_seconds();
   if (keep_alive_due(session_->config().PingInterval, now, last_ping_time_)) {
     session_->send_keep_alive();
@@ -73,6 +94,12 @@ void MainWindow::handle_net_event() {
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
   server_text_since_idle_ = true;
+  // Read on until the socket would block, bounded so that keys still come
+  // in between: one repaint then shows it all instead of one per read.
+  if (event.events & kSocketRead) {
+    for (int reads = 1; reads < kReadsPerWakeup && !finished_ && platform_.socket_readable(event.fd); ++reads)
+      platform_.dispatch_socket_event(event.fd, kSocketRead);
+  }
   handling_net_event_ = false;
 }
 
@@ -153,6 +180,7 @@ void MainWindow::finish(int status) {
   finished_ = true;
   exit_status_ = status;
   timer_.stop();
+  frame_timer_.stop();
   size_tip_.enable(false);
   hide();
   if (quit_) quit_(status);

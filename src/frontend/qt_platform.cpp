@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
+#include <poll.h>
 
 #include "frontend/main_window.h"
 
@@ -183,6 +184,13 @@ void QtPlatform::dispatch_socket_event(int fd, unsigned events) {
   // The handler may replace or remove the watch.
   std::function<void(unsigned)> handler = it->second.handler;
   handler(events);
+}
+
+bool QtPlatform::socket_readable(int fd) const {
+  auto it = watches_.find(fd);
+  if (it == watches_.end() || !it->second.enabled || !(it->second.events & (kSocketRead | kSocketClose))) return false;
+  pollfd probe{fd, POLLIN, 0};
+  return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 void QtPlatform::post_to_main(std::function<void()> work) {

@@ -29,6 +29,8 @@ class QtPlatform : public Platform {
 
   // Hands a pending network event to the socket layer's handler.
   void dispatch_socket_event(int fd, unsigned events);
+  // Whether a read on the watched socket would find data (or its end) now.
+  bool socket_readable(int fd) const;
   // While an event waits, its descriptor is not watched, so it does not fire again.
   void set_socket_enabled(int fd, bool enabled);
 

@@ -118,6 +118,44 @@ void TerminalPainter::make_fonts(int requested_width) {
   }
   underline_offset_ = std::min(ascent_ + 1, cell_height_ - 1);
   if (state_.line_drawing_mode != 2) drop_mismatched_fonts();
+  // Underlined faces and stretched ones keep drawText, which draws the
+  // face's underline and honours the stretch.
+  for (int slot = 0; slot < kFontSlots; ++slot) {
+    bool plain = state_.available[slot] && (slot & kSlotUnderline) == 0 &&
+                 (fonts_[slot].stretch() == 0 || fonts_[slot].stretch() == 100);
+    raw_fonts_[slot] = plain ? QRawFont::fromFont(fonts_[slot]) : QRawFont();
+  }
+}
+
+bool TerminalPainter::draw_glyph_run(QPainter& painter, int slot, const std::vector<std::u16string>& text, int count,
+                                     bool skip_spaces, int shift) {
+  const QRawFont& raw = raw_fonts_[slot];
+  if (!raw.isValid()) return false;
+  // One UTF-16 unit a cell: wide tails, surrogates and marks take the slow path.
+  QString characters;
+  characters.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const std::u16string& cell = text[static_cast<std::size_t>(i)];
+    if (cell.size() != 1) return false;
+    characters += QChar(cell[0]);
+  }
+  glyphs_ = raw.glyphIndexesForString(characters);
+  if (glyphs_.size() != count) return false;  // surrogates or combining forms
+  positions_.clear();
+  QList<quint32> shown;
+  shown.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    if (skip_spaces && characters[i] == QLatin1Char(' ')) continue;
+    if (glyphs_[i] == 0) return false;
+    shown.push_back(glyphs_[i]);
+    positions_.push_back(QPointF(i * cell_width_ + shift, ascent_));
+  }
+  if (shown.isEmpty()) return true;
+  run_.setRawFont(raw);
+  run_.setGlyphIndexes(shown);
+  run_.setPositions(positions_);
+  painter.drawGlyphRun(QPointF(0, 0), run_);
+  return true;
 }
 
 // Faces whose size differs from the normal face would break the grid.
@@ -202,6 +240,7 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
     painter.translate(x, y);
   }
   auto draw_characters = [&](int shift) {
+    if (draw_glyph_run(painter, style.slot, text, count, skip_spaces, shift)) return;
     for (int i = 0; i < count; ++i) {
       const std::u16string& character = text[static_cast<std::size_t>(i)];
       if (character.empty() || (skip_spaces && character == u" ")) continue;

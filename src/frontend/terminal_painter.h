@@ -4,12 +4,16 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QRect>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontend/colour_table.h"
 #include "frontend/run_style.h"
@@ -59,9 +63,20 @@ class TerminalPainter {
   QFont base_face() const;
   bool underline_draws_nothing(const QFont& underlined) const;
   void drop_mismatched_fonts();
+  // One glyph run for the whole text, each glyph on its cell; false when a
+  // character has no glyph in the face, which then needs the per-character
+  // path with its font fallback.
+  bool draw_glyph_run(QPainter& painter, int slot, const std::vector<std::u16string>& text, int count, bool skip_spaces,
+                      int shift);
 
   const SessionConfig& config_;
   std::array<QFont, kFontSlots> fonts_;
+  // Made once per font set: building a raw font per draw call would cost
+  // more than the drawing.
+  std::array<QRawFont, kFontSlots> raw_fonts_;
+  QGlyphRun run_;
+  QList<quint32> glyphs_;
+  QList<QPointF> positions_;
   FontState state_;
   int cell_width_ = 10, cell_height_ = 20;
   int ascent_ = 16;

@@ -82,19 +82,24 @@ void WindowSession::start_engine() { client_.start(connected_); }
 void WindowSession::discipline_input(std::string_view bytes) { client_.input().discipline_input(bytes); }
 
 void WindowSession::flush_and_refresh() {
-  if (engine().screen_fill() > 0) engine().terminal_flush();
+  flush_screen();
   // The step is over: the terminal's answers are typed, and their echo shown.
   if (terminal_.answers_waiting()) {
     terminal_.terminal_deliver_answers();
-    if (engine().screen_fill() > 0) engine().terminal_flush();
+    flush_screen();
   }
   terminal_.terminal_refresh();
 }
 
+void WindowSession::flush_screen() {
+  if (engine().screen_fill() > 0) engine().terminal_flush();
+}
+
+// The window repaints at its own pace afterwards.
 void WindowSession::tick() {
   if (backend_) backend_->tick();
   client_.tick();
-  flush_and_refresh();
+  flush_screen();
 }
 
 void WindowSession::send_keep_alive() {

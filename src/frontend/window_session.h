@@ -86,6 +86,8 @@ class WindowSession : public ScreenSink,
   void discipline_input(std::string_view bytes);
   // The idle work: buffered output interpreted, the screen refreshed.
   void flush_and_refresh();
+  // The engine's waiting screen bytes into the terminal, nothing painted.
+  void flush_screen();
   // The timer's work besides the network: due labels, then the flush.
   void tick();
   // The keep-alive of the back-end.

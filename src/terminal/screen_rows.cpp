@@ -9,7 +9,8 @@
 namespace zelbar {
 
 void ScreenRows::clear() {
-  cells_.clear();
+  blocks_.clear();
+  blank_row_.clear();
   row_map_.clear();
   alt_rows_.clear();
   rows_ = cols_ = -1;
@@ -17,43 +18,54 @@ void ScreenRows::clear() {
 }
 
 void ScreenRows::resize(int rows, int cols, int scrollback, Cell blank) {
-  const int old_rows = rows_, old_cols = cols_;
-  const int old_screen_top = screen_top_, old_oldest = oldest_;
-  std::vector<Cell> old_cells = std::move(cells_);
-  std::vector<int> old_map = std::move(row_map_);
+  ScreenRows old;
+  std::swap(old, *this);
 
   rows_ = rows;
   cols_ = cols;
   scrollback_ = scrollback;
+  blank_ = blank;
+  blank_row_.assign(static_cast<std::size_t>(stride()), blank);
   const int logical = total_rows();
   // The alternate screen's rows live in the same pool, after the logical rows.
-  cells_.assign(static_cast<std::size_t>(logical + rows_) * stride(), blank);
+  const int physical = logical + rows_;
+  blocks_.resize(static_cast<std::size_t>((physical + kBlockRows - 1) / kBlockRows));
   row_map_.resize(logical);
   for (int r = 0; r < logical; ++r) row_map_[r] = r;
   alt_rows_.resize(rows_);
   for (int r = 0; r < rows_; ++r) alt_rows_[r] = logical + r;
 
   screen_top_ = 0;
-  if (old_rows > 0) copy_kept_rows(old_cells, old_map, old_rows, old_cols, old_screen_top, old_oldest);
+  if (old.rows_ > 0) copy_kept_rows(old);
   oldest_ = 0;
   view_top_ = screen_top_;
 }
 
-void ScreenRows::copy_kept_rows(const std::vector<Cell>& old_cells, const std::vector<int>& old_map,
-                                int old_rows, int old_cols, int old_screen_top, int old_oldest) {
-  const int kept = std::min(old_rows + (old_screen_top - old_oldest), rows_ + scrollback_);
+void ScreenRows::allocate(Block& block) {
+  const std::size_t count = static_cast<std::size_t>(kBlockRows) * static_cast<std::size_t>(stride());
+  block = std::make_unique_for_overwrite<Cell[]>(count);
+  fill_cells(block.get(), count, blank_);
+}
+
+std::size_t ScreenRows::allocated_rows() const {
+  std::size_t n = 0;
+  for (const Block& block : blocks_) n += block ? kBlockRows : 0;
+  return n;
+}
+
+void ScreenRows::copy_kept_rows(const ScreenRows& old) {
+  const int kept = std::min(old.rows_ + (old.screen_top_ - old.oldest_), rows_ + scrollback_);
   screen_top_ = kept < rows_ ? 0 : kept - rows_;
   const int first_new = kept < rows_ ? rows_ - kept : 0;
-  const int first_old = old_screen_top + old_rows - kept;
-  const int width = std::min(old_cols, cols_);
-  const std::size_t old_stride = static_cast<std::size_t>(old_cols) + 1;
+  const int first_old = old.screen_top_ + old.rows_ - kept;
+  const int width = std::min(old.cols_, cols_);
   for (int i = 0; i < kept; ++i) {
-    const Cell* from = &old_cells[static_cast<std::size_t>(old_map[first_old + i]) * old_stride];
+    const Cell* from = old.row_cells(first_old + i);
     Cell* to = line(first_new + i);
     std::copy(from, from + width, to);
     // A row that changes width no longer wraps where it did.
-    const Cell old_end = from[old_cols];
-    to[cols_] = old_cols == cols_ ? old_end : (to[cols_] & ~ATTR_LINE_SIZE) | (old_end & ATTR_LINE_SIZE);
+    const Cell old_end = from[old.cols_];
+    to[cols_] = old.cols_ == cols_ ? old_end : (to[cols_] & ~ATTR_LINE_SIZE) | (old_end & ATTR_LINE_SIZE);
   }
 }
 
@@ -125,11 +137,12 @@ void ScreenRows::swap_alternate_rows() {
 }
 
 bool ScreenRows::invariants_hold() const {
-  if (rows_ == -1) return cols_ == -1 && cells_.empty();
+  if (rows_ == -1) return cols_ == -1 && blocks_.empty();
   if (rows_ < 1 || cols_ < 1 || scrollback_ < 0) return false;
   const int logical = total_rows();
   if (static_cast<int>(row_map_.size()) != logical || static_cast<int>(alt_rows_.size()) != rows_) return false;
-  if (cells_.size() != static_cast<std::size_t>(logical + rows_) * stride()) return false;
+  if (blocks_.size() != static_cast<std::size_t>((logical + rows_ + kBlockRows - 1) / kBlockRows)) return false;
+  if (blank_row_.size() != static_cast<std::size_t>(stride())) return false;
   // Every physical row belongs to exactly one logical or alternate row.
   std::vector<char> seen(logical + rows_, 0);
   auto mark = [&](int physical) {

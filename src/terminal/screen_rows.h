@@ -2,9 +2,12 @@
 // the alternate screen, as logical rows mapped onto the physical rows of
 // one cell pool, so moving rows moves indices only. Every row holds cols
 // cells and an end cell that carries the row's line size and wrapped flag.
+// The pool is allocated in blocks of rows as they are first written, so a
+// long scrollback costs memory only for what it has received.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "terminal/cell.h"
@@ -33,8 +36,16 @@ class ScreenRows {
 
   // The linear position of a column in a row of the row store.
   int cell_position(int row, int column) const { return row * stride() + column; }
-  const Cell* row_cells(int row) const { return &cells_[row_offset(row)]; }
-  Cell* line(int row) { return &cells_[row_offset(row)]; }
+  // A row never written reads as blank.
+  const Cell* row_cells(int row) const {
+    const Block& block = blocks_[block_of(row)];
+    return block ? &block[cell_offset(row)] : blank_row_.data();
+  }
+  Cell* line(int row) {
+    Block& block = blocks_[block_of(row)];
+    if (!block) allocate(block);
+    return &block[cell_offset(row)];
+  }
   Cell* screen_line(int y) { return line(screen_top_ + y); }
   bool row_wrapped(int row) const { return (row_cells(row)[cols_] & ATTR_WRAPPED) != 0; }
   void fill_line(int row, Cell value, bool with_end_cell);
@@ -60,16 +71,24 @@ class ScreenRows {
   void swap_alternate_rows();
 
   bool invariants_hold() const;
+  // How many rows of the pool hold memory.
+  std::size_t allocated_rows() const;
 
  private:
-  std::size_t row_offset(int row) const {
-    return static_cast<std::size_t>(row_map_[row]) * static_cast<std::size_t>(stride());
+  using Block = std::unique_ptr<Cell[]>;
+  static constexpr int kBlockRows = 64;
+
+  std::size_t block_of(int row) const { return static_cast<std::size_t>(row_map_[row] / kBlockRows); }
+  std::size_t cell_offset(int row) const {
+    return static_cast<std::size_t>(row_map_[row] % kBlockRows) * static_cast<std::size_t>(stride());
   }
-  void copy_kept_rows(const std::vector<Cell>& old_cells, const std::vector<int>& old_map, int old_rows,
-                      int old_cols, int old_screen_top, int old_oldest);
+  void allocate(Block& block);
+  void copy_kept_rows(const ScreenRows& old);
 
   int rows_ = -1, cols_ = -1, scrollback_ = 0;
-  std::vector<Cell> cells_;
+  Cell blank_ = 0;
+  std::vector<Block> blocks_;
+  std::vector<Cell> blank_row_;
   std::vector<int> row_map_;
   std::vector<int> alt_rows_;
   std::vector<int> rotate_scratch_;

@@ -168,6 +168,45 @@ TEST_F(ActionTest, NicePositionPlacesNewDefinitions) {
   EXPECT_EQ(labels(prompts()), "p ");
 }
 
+// The list keeps its end and each node's owning link beside the links
+// themselves: removing the last node, inserting in front of the first and
+// looking up a label or pattern after either must all see the real list.
+TEST_F(ActionTest, LookupsAndAppendsFollowRemovalsAtEitherEnd) {
+  type("#option -info");
+  for (const char* line : {"#action >a same=1", "#action >b other=2", "#action >c same=3"}) type(line);
+  type("#action <c");
+  type("#action >d last=4");
+  EXPECT_EQ(labels(actions()), "a b d ");
+  engine().set_nice_value(1);
+  type("#action >e first=5");
+  engine().set_nice_value(0);
+  type("#action <a");
+  type("#action >f tail=6");
+  EXPECT_EQ(labels(actions()), "e b d f ");
+  // A redefined label keeps its place; a removed one is gone from the lookup.
+  type("#action >b again=7");
+  EXPECT_EQ(labels(actions()), "e b d f ");
+  screen();
+  type("#action =a");
+  EXPECT_EQ(screen(), "#no action, cannot list label: `a'\r\n");
+  type("#action <f");
+  type("#action <d");
+  type("#action >g end=8");
+  EXPECT_EQ(labels(actions()), "e b g ");
+}
+
+TEST_F(ActionTest, APatternSharedByTwoActionsIsFoundFirstInListOrder) {
+  type("#option -info");
+  type("#action >x dup=1");
+  type("#action >y dup=2");
+  type("#action dup=3");  // anonymous: changes the first holder
+  EXPECT_EQ((*actions().by_label("x"))->command, "3");
+  type("#action <x");
+  type("#action dup=4");
+  EXPECT_EQ((*actions().by_label("y"))->command, "4");
+  EXPECT_EQ(labels(actions()), "y ");
+}
+
 TEST_F(ActionTest, OnlyTheFirstMatchingActiveActionRuns) {
   type("#option -info");
   type("#action >one rabbit=first");

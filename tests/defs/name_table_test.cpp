@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ TEST(NameTable, ANewNodePrecedesAnEqualName) {
   table.for_each_descending([&](auto& node) { payloads.push_back(node.payload); });
   EXPECT_EQ(payloads, (std::vector<int>{2, 1}));
   EXPECT_EQ(table.find("x")->payload, 2);  // newest first in its hash chain
+}
+
+// The chains grow with the table; an equal name inserted before the growth
+// must still lose to the newer one after it, and both stay listed in order.
+TEST(NameTable, GrowingKeepsTheNewestOfEqualNamesFirst) {
+  NameTable<int> table;
+  table.insert("x", 1);
+  for (int i = 0; i < 100; ++i) table.insert("n" + std::to_string(i), 0);
+  table.insert("x", 2);
+  for (int i = 100; i < 1000; ++i) table.insert("n" + std::to_string(i), 0);
+  EXPECT_EQ(table.find("x")->payload, 2);
+  for (int i = 0; i < 1000; i += 97) EXPECT_NE(table.find("n" + std::to_string(i)), nullptr) << i;
+  ASSERT_TRUE(table.remove(table.lookup("x")));
+  EXPECT_EQ(table.find("x")->payload, 1);
+  EXPECT_EQ(table.size(), 1001);
+  std::vector<std::string> names = ascending(table);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(table.find("missing"), nullptr);
 }
 
 struct Item {

@@ -111,5 +111,27 @@ TEST_F(ScreenRowsTest, ResizeToAnotherWidthDropsTheWrappedFlagButKeepsTheLineSiz
   EXPECT_EQ(cell_line_size(store.row_cells(0)[5]), LINE_DOUBLE_WIDTH);
 }
 
+// Rows hold memory only once written: a long scrollback that received a
+// few rows costs those rows, unwritten rows read blank, and rows written
+// before a resize come through it.
+TEST_F(ScreenRowsTest, RowsAreAllocatedAsTheyAreWritten) {
+  store.resize(4, 80, 1000000, CELL_BLANK);
+  EXPECT_EQ(store.allocated_rows(), 0u);
+  EXPECT_EQ(store.row_cells(500000)[3], CELL_BLANK);
+  store.line(0)[0] = ATTR_DEFAULT | 'x';
+  store.line(3)[0] = ATTR_DEFAULT | 'y';
+  store.advance_screen(300);
+  store.screen_line(0)[0] = ATTR_DEFAULT | 'z';
+  EXPECT_LE(store.allocated_rows(), 2u * 64u);
+  EXPECT_EQ(store.row_cells(1)[0], CELL_BLANK);  // allocated beside a written row, never written
+  EXPECT_TRUE(store.invariants_hold());
+  store.resize(4, 80, 600, CELL_BLANK);
+  EXPECT_EQ(cell_char(store.screen_line(3)[0]), ' ');
+  EXPECT_EQ(cell_char(store.screen_line(0)[0]), 'z');
+  EXPECT_EQ(cell_char(store.row_cells(store.screen_top() - 297)[0]), 'y');
+  EXPECT_EQ(cell_char(store.row_cells(store.screen_top() - 300)[0]), 'x');
+  EXPECT_TRUE(store.invariants_hold());
+}
+
 }  // namespace
 }  // namespace zelbar::testing
