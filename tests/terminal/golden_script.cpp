@@ -1,5 +1,7 @@
 #include "golden_script.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -453,6 +455,18 @@ std::vector<SplitPlan> split_plans(const GoldenScript& script) {
     ++index;
   }
   return plans;
+}
+
+std::filesystem::path golden_script_dir() {
+  return std::filesystem::path(ZELBAR_SOURCE_DIR) / "tests/terminal/scripts";
+}
+
+std::vector<std::string> golden_script_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(golden_script_dir()))
+    if (entry.path().extension() == ".term") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace zelbar::testing

@@ -31,6 +31,8 @@
 // each push cut in two at every position; all runs must pass.
 #pragma once
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,10 @@ struct SplitPlan {
 
 // Runs the script; returns one message per failed expectation.
 std::vector<std::string> run_golden_script(const GoldenScript& script, const SplitPlan& plan);
+
+// Where the golden scripts are, and their names (without ".term"), sorted.
+std::filesystem::path golden_script_dir();
+std::vector<std::string> golden_script_names();
 
 // Every plan a script must pass.
 std::vector<SplitPlan> split_plans(const GoldenScript& script);

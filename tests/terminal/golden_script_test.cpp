@@ -12,15 +12,6 @@
 namespace zelbar::testing {
 namespace {
 
-std::filesystem::path script_dir() { return std::filesystem::path(ZELBAR_SOURCE_DIR) / "tests/terminal/scripts"; }
-
-std::vector<std::string> script_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(script_dir()))
-    if (entry.path().extension() == ".term") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string describe(const SplitPlan& plan) {
   switch (plan.kind) {
@@ -34,7 +25,7 @@ std::string describe(const SplitPlan& plan) {
 class GoldenScriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenScriptTest, Passes) {
-  std::ifstream in(script_dir() / (GetParam() + ".term"));
+  std::ifstream in(golden_script_dir() / (GetParam() + ".term"));
   ASSERT_TRUE(in) << "cannot read " << GetParam();
   std::stringstream text;
   text << in.rdbuf();
@@ -48,7 +39,7 @@ TEST_P(GoldenScriptTest, Passes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(script_names()),
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(golden_script_names()),
                          [](const ::testing::TestParamInfo<std::string>& script) {
                            std::string name = script.param;
                            for (char& c : name)

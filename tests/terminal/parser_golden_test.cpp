@@ -15,19 +15,10 @@
 namespace zelbar::testing {
 namespace {
 
-std::filesystem::path script_dir() { return std::filesystem::path(ZELBAR_SOURCE_DIR) / "tests/terminal/scripts"; }
-
-std::vector<std::string> script_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(script_dir()))
-    if (entry.path().extension() == ".term") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The script's pushes in order; no setting changes the syntax.
 std::vector<std::string> pushes_of(const std::string& name) {
-  std::ifstream in(script_dir() / (name + ".term"));
+  std::ifstream in(golden_script_dir() / (name + ".term"));
   std::stringstream text;
   text << in.rdbuf();
   const GoldenScript script = parse_golden_script(text.str());
@@ -83,7 +74,7 @@ TEST_P(TerminalParserGolden, PrintRunsHoldNoControls) {
 // The script's own expectations hold when a standalone parser produces the
 // events and only the state layer of the terminal applies them.
 TEST_P(TerminalParserGolden, ScriptPassesThroughAStandaloneParser) {
-  std::ifstream in(script_dir() / (GetParam() + ".term"));
+  std::ifstream in(golden_script_dir() / (GetParam() + ".term"));
   std::stringstream text;
   text << in.rdbuf();
   const GoldenScript script = parse_golden_script(text.str());
@@ -96,7 +87,7 @@ TEST_P(TerminalParserGolden, ScriptPassesThroughAStandaloneParser) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, TerminalParserGolden, ::testing::ValuesIn(script_names()),
+INSTANTIATE_TEST_SUITE_P(Scripts, TerminalParserGolden, ::testing::ValuesIn(golden_script_names()),
                          [](const ::testing::TestParamInfo<std::string>& script) {
                            std::string name = script.param;
                            for (char& c : name)
