@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_sinks.h"
 #include "client/client.h"
 #include "net/socket_layer.h"
 #include "net/telnet_backend.h"
@@ -38,45 +39,6 @@ class DiscardScreen : public ScreenSink {
   std::size_t shown = 0;
 };
 
-// The sink of the connection: bytes go to the engine, or are only counted.
-class BenchSink : public ConnectionSink {
- public:
-  explicit BenchSink(Engine* engine) : engine_(engine) {}
-  void engine_receive(const char* bytes, int count) override {
-    received += static_cast<std::size_t>(count);
-    if (engine_) engine_->engine_receive(bytes, count);
-  }
-  void flush_received() override {
-    if (engine_) {
-      engine_->flush_received(true);
-      engine_->terminal_flush();
-    }
-  }
-  void screen_write(const char*, int) override {}
-  void start_edit_session(const char*, int, bool) override {}
-  void gmcp_received(std::string_view, std::string_view) override {}
-  void mssp_received(const MsspTable&) override {}
-  void select_configured_discipline() override {}
-  void select_discipline(LineDisciplineKind) override {}
-  TerminalSize terminal_size() override { return {}; }
-  void connection_message(std::string_view) override {}
-  void protocol_warning(std::string_view) override {}
-  void character_set_chosen(std::string_view) override {}
-  void connection_opened(std::string_view) override { opened = true; }
-  void connection_failed(std::string_view) override { closed = true; }
-  void stream_failed(std::string_view t) override { closed = true; why = t; }
-  void connection_closed() override { closed = true; why = "closed"; }
-  void fatal_network_error(std::string_view t) override { closed = true; why = t; }
-
-  std::size_t received = 0;
-  bool closed = false;
-  bool opened = false;
-  std::string why;
-
- private:
-  Engine* engine_;
-};
-
 std::string mud_text_block() {
   const char* lines[] = {
       "\x1b[1;36mThe Great East Road\x1b[0m\r\n",
@@ -90,19 +52,6 @@ std::string mud_text_block() {
   while (block.size() < 64 * 1024)
     for (const char* line : lines) block += line;
   return block;
-}
-
-int listen_loopback(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  ::listen(fd, 1);
-  return fd;
 }
 
 enum class Layer { Plain, Mccp2, Tls };
@@ -214,7 +163,7 @@ void receive_through_telnet(benchmark::State& state, bool into_engine, Layer lay
     Client client(platform, config);
     DiscardScreen screen;
     client.set_screen_sink(&screen);
-    BenchSink sink(into_engine ? &client.engine() : nullptr);
+    EngineFeedSink sink(into_engine ? &client.engine() : nullptr);
     SocketLayer sockets(platform, sink);
     TelnetBackend telnet(sockets, client.config(), sink);
     int port = 0;
@@ -269,7 +218,7 @@ void BM_TlsConnect(benchmark::State& state) {
     SessionConfig config;
     config.UseTLS = 1;
     config.TLSInsecure = 1;
-    BenchSink sink(nullptr);
+    EngineFeedSink sink(nullptr);
     SocketLayer sockets(platform, sink);
     TelnetBackend telnet(sockets, config, sink);
     telnet.open("127.0.0.1", port);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_sinks.h"
 #include "platform/platform.h"
 #include "platform/windowless_platform.h"
 #include "settings/session_config.h"
@@ -17,15 +18,6 @@
 
 namespace zelbar {
 namespace {
-
-class QuietHost : public TerminalHost {
- public:
-  void send_typed(const unsigned char*, std::size_t) override {}
-  void log_screen_text(const unsigned char*, std::size_t, bool) override {}
-  bool screen_text_wanted() override { return false; }
-  void terminal_width_changed(int) override {}
-  void select_passthrough_discipline(bool) override {}
-};
 
 double resident_megabytes() {
   long pages = 0, resident = 0;
@@ -40,7 +32,7 @@ void BM_MillionLineScrollback(benchmark::State& state) {
   PollLoop loop;
   WindowlessPlatform platform(loop);
   SessionConfig config;
-  QuietHost host;
+  QuietTerminalHost host;
   std::string text;
   while (text.size() < 2048) text += "You see a small hobbit here, smoking a pipe.\r\n";
   double resident = 0;

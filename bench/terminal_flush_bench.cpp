@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "bench_sinks.h"
 #include "platform/platform.h"
 #include "platform/windowless_platform.h"
 #include "settings/session_config.h"
@@ -14,16 +15,6 @@
 
 namespace zelbar {
 namespace {
-
-// No log is open, as in most sessions.
-class QuietHost : public TerminalHost {
- public:
-  void send_typed(const unsigned char*, std::size_t) override {}
-  void log_screen_text(const unsigned char*, std::size_t, bool) override {}
-  bool screen_text_wanted() override { return false; }
-  void terminal_width_changed(int) override {}
-  void select_passthrough_discipline(bool) override {}
-};
 
 std::string plain_text() {
   std::mt19937 random(1);
@@ -103,7 +94,7 @@ void run_flush(benchmark::State& state, const std::string& text, const char* cha
   WindowlessPlatform platform(loop);
   SessionConfig config;
   config.CharacterSet = character_set;
-  QuietHost host;
+  QuietTerminalHost host;
   Terminal terminal(platform, config, host);
   terminal.terminal_resize(24, 80, 200);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_sinks.h"
 #include "client/client.h"
 #include "net/socket_layer.h"
 #include "net/telnet_backend.h"
@@ -34,49 +35,6 @@ class DiscardScreen : public ScreenSink {
  public:
   void terminal_flush(const unsigned char*, std::size_t) override {}
 };
-
-class LatencySink : public ConnectionSink {
- public:
-  explicit LatencySink(Engine& engine) : engine_(engine) {}
-  void engine_receive(const char* bytes, int count) override { engine_.engine_receive(bytes, count); }
-  void flush_received() override {
-    engine_.flush_received(true);
-    engine_.terminal_flush();
-  }
-  void screen_write(const char*, int) override {}
-  void start_edit_session(const char*, int, bool) override {}
-  void select_configured_discipline() override {}
-  void select_discipline(LineDisciplineKind) override {}
-  TerminalSize terminal_size() override { return {}; }
-  void gmcp_received(std::string_view, std::string_view) override {}
-  void mssp_received(const MsspTable&) override {}
-  void connection_message(std::string_view) override {}
-  void protocol_warning(std::string_view) override {}
-  void connection_opened(std::string_view) override { opened = true; }
-  void connection_failed(std::string_view) override { closed = true; }
-  void stream_failed(std::string_view) override { closed = true; }
-  void character_set_chosen(std::string_view) override {}
-  void connection_closed() override { closed = true; }
-  void fatal_network_error(std::string_view) override { closed = true; }
-  bool closed = false;
-  bool opened = false;
-
- private:
-  Engine& engine_;
-};
-
-int listen_loopback(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  ::listen(fd, 1);
-  return fd;
-}
 
 // Notes when each whole line arrives and answers it with a room and a prompt.
 void serve(int listen_fd, std::vector<Clock::time_point>& arrivals, std::mutex& lock) {
@@ -113,7 +71,7 @@ void BM_TypedLineToServer(benchmark::State& state) {
     Client client(platform, config);
     DiscardScreen screen;
     client.set_screen_sink(&screen);
-    LatencySink sink(client.engine());
+    EngineFeedSink sink(&client.engine());
     SocketLayer sockets(platform, sink);
     auto telnet = std::make_unique<TelnetBackend>(sockets, client.config(), sink);
     client.set_connection(telnet.get());
