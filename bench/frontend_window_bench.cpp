@@ -233,16 +233,27 @@ class PaintCounter : public QObject {
   qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
 };
 
-// The whole path: the window's loop reading a loopback server that sends
-// 16 MiB of MUD text as fast as it is read.
-void WindowFromLoopbackServer(benchmark::State& state) {
-  std::string piece = mud_text();
+// 16 MiB of MUD text, and a window's settings for a raw loopback server
+// whose end ends the run.
+std::string sixteen_megabytes_of_mud_text() {
+  const std::string piece = mud_text();
   std::string text;
   while (text.size() < (std::size_t{16} << 20)) text += piece;
-  Rig rig;
+  return text;
+}
+
+void configure_for_loopback(Rig& rig) {
   rig.config.CloseOnExit = 1;
   rig.config.Protocol = kProtocolRaw;
   rig.config.HostName = "127.0.0.1";
+}
+
+// The whole path: the window's loop reading a loopback server that sends
+// 16 MiB of MUD text as fast as it is read.
+void WindowFromLoopbackServer(benchmark::State& state) {
+  const std::string text = sixteen_megabytes_of_mud_text();
+  Rig rig;
+  configure_for_loopback(rig);
   std::int64_t paints = 0;
   qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
   for (auto _ : state) {
@@ -270,13 +281,9 @@ BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3
 // 16 MiB at 50 MB/s: the press is handled, then the loop runs until it would
 // wait, which is where the echo is painted.
 void KeyToEchoUnderStream(benchmark::State& state) {
-  std::string piece = mud_text();
-  std::string text;
-  while (text.size() < (std::size_t{16} << 20)) text += piece;
+  const std::string text = sixteen_megabytes_of_mud_text();
   Rig rig;
-  rig.config.CloseOnExit = 1;
-  rig.config.Protocol = kProtocolRaw;
-  rig.config.HostName = "127.0.0.1";
+  configure_for_loopback(rig);
   std::vector<double> latencies_us;
   for (auto _ : state) {
     StreamingServer server(text, 50e6);
