@@ -93,6 +93,9 @@ void ConsoleApp::take_the_display() {
                          ((settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0);
   const TerminalSize size = connection_.terminal_size();
   tty_cursor_ = std::make_unique<TtyCursor>(out_, size.columns, newline_returns, encoder_.get());
+  // A session that became UTF-8 (Telnet CHARSET) is shown as it comes: a
+  // UTF-8 terminal shows it as it is, no 8-bit table could do better.
+  tty_cursor_->set_unconverted_while([this] { return session_uses_utf8(client_.config()); });
   screen_.set_tty(tty_cursor_.get());
   client_.engine().set_terminal_width(size.columns);
   window_size_signal_ = std::make_unique<WindowSizeSignal>();
@@ -206,7 +209,7 @@ void ConsoleApp::read_standard_input() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n > 0 && interactive_) {
     std::string_view typed(buffer, static_cast<std::size_t>(n));
-    if (decoder_) {
+    if (decoder_ && !session_uses_utf8(client_.config())) {
       const std::string decoded = decoder_->decode(typed);
       type_keystrokes(decoded);
     } else {

@@ -36,6 +36,7 @@ bool is_c1_in_utf8(const std::string& form) {
 }  // namespace
 
 std::string session_charset(const SessionConfig& config) {
+  if (session_uses_utf8(config)) return "UTF-8";
   if (config.KoiWinXlat) return "KOI8-U";
   if (config.Xlat88592 || config.Xlat88592CP852) return "ISO-8859-2";
   for (auto [number, name] : kFontCharsets)

@@ -240,7 +240,7 @@ void TtyCursor::emit(std::string_view bytes) { out_.append(bytes); }
 
 void TtyCursor::emit_text(std::string_view text) {
   if (text.empty()) return;
-  if (!encoder_) {
+  if (!encoder_ || (unconverted_while_ && unconverted_while_())) {
     out_.append(text);
     return;
   }

@@ -7,6 +7,7 @@
 // become absolute moves the terminal cannot get wrong.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class TtyCursor : public InputTerminal {
   // too (the user's ONLCR); it is written as CR LF, so the terminal's own
   // output processing may be off. encoder: nothing when text goes unchanged.
   TtyCursor(OutputBuffer& out, int columns, bool newline_returns, const OutputEncoder* encoder);
+
+  // While this holds (a session that Telnet CHARSET switched to UTF-8 on
+  // the way), text goes to the terminal unconverted.
+  void set_unconverted_while(std::function<bool()> holds) { unconverted_while_ = std::move(holds); }
 
   // Text as the engine wrote it, in the session's character set.
   void write(std::string_view bytes);
@@ -52,6 +57,7 @@ class TtyCursor : public InputTerminal {
 
   OutputBuffer& out_;
   const OutputEncoder* encoder_;
+  std::function<bool()> unconverted_while_;
   int columns_;
   bool newline_returns_;
   int column_ = 0;            // 0 ... columns - 1

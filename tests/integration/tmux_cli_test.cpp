@@ -199,6 +199,30 @@ TEST_F(TmuxCliTest, LatinOneTextShowsAndIsTypedInTheLocalesEncoding) {
   EXPECT_EQ(exit_status(), "0\n");
 }
 
+// A session that Telnet CHARSET turns to UTF-8 on the way is shown and typed
+// as it is: converting its bytes as 8-bit text showed "cafÃ©".
+TEST_F(TmuxCliTest, AUtf8SessionAgreedOnTheWayIsShownAndTypedUnconverted) {
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
+    received = receive_until(server, "\xff\xfd\x2a");
+    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
+    received = receive_until(server, "UTF-8\xff\xf0");
+    server.send("caf\xc3\xa9 \xe2\x9c\x93\r\n> ");
+    received = receive_until(server, "\xc3\xa9t\xc3\xa9\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for("caf\xc3\xa9 \xe2\x9c\x93")) << pane->screen();
+  pane->type("\xc3\xa9t\xc3\xa9");
+  ASSERT_TRUE(pane->wait_for("> \xc3\xa9t\xc3\xa9")) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find("\xc3\xa9t\xc3\xa9\n"), std::string::npos) << received;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
 TEST_F(TmuxCliTest, AResetAfterTheConnectionWasUpEndsLikeACloseAndFlushesTheLogs) {
   std::atomic<bool> capturing{false};
   std::thread script([&] {
