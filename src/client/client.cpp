@@ -1,6 +1,7 @@
 #include "client/client.h"
 
 #include <cstdarg>
+#include <optional>
 #include <string>
 
 #include "deffile/definitions_file.h"
@@ -10,6 +11,7 @@
 #include "engine/server_text.h"
 #include "input/history.h"
 #include "input/input_commands.h"
+#include "settings/scrollback_limit.h"
 #include "input/key_binding_commands.h"
 #include "input/local_discipline.h"
 #include "logs/log_commands.h"
@@ -66,6 +68,10 @@ void Client::bind_commands() {
 }
 
 void Client::start(bool connected) {
+  // A stored value too large for the terminal is said once and lowered,
+  // never clamped unseen.
+  if (std::optional<std::string> lowered = settle_scrollback_lines(config_))
+    engine_.screen_print(("#" + *lowered + "\r\n").c_str());
   engine_.set_announce_to_server(connected);
   engine_.engine_start();
 }
