@@ -24,7 +24,7 @@ class OutputBuffer {
   static constexpr std::size_t kSendAt = 16 * 1024;
   // Without waiting: holding more than this waits for the output, so a
   // slow terminal slows the client down instead of growing the memory.
-  static constexpr std::size_t kHoldLimit = 256 * 1024;
+  static constexpr std::size_t kHoldLimit = 64 * 1024;
 
   explicit OutputBuffer(int fd) : fd_(fd) {}
   ~OutputBuffer();
