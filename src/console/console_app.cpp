@@ -28,6 +28,8 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
   choose_encoding();
+  // A box on standard error comes after the text shown before it.
+  platform_.set_before_message_box([this] { out_.flush(); });
   if (options_.screen_columns > 0) {
     screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
     client_.set_screen_sink(screen_terminal_.get());

@@ -279,7 +279,7 @@ TEST_F(DialogTest, ScrollbackBeyondWhatTheTerminalHoldsIsRefusedWithABox) {
     type("Window", "Lines of &scrollback", c.lines);
     QLineEdit* field = find_field(show_panel("Window"), "Lines of &scrollback");
     ASSERT_NE(field, nullptr);
-    emit field->editingFinished();  // the field is left
+    QTest::keyClick(field, Qt::Key_Return);  // Enter leaves the field
     SCOPED_TRACE(std::string(c.columns) + " columns, " + c.lines + " lines");
     EXPECT_EQ(config_.ScrollbackLines, c.stored);
     ASSERT_EQ(services_.boxes.size(), c.refused ? 1u : 0u);
