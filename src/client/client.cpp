@@ -11,11 +11,11 @@
 #include "engine/server_text.h"
 #include "input/history.h"
 #include "input/input_commands.h"
-#include "settings/scrollback_limit.h"
 #include "input/key_binding_commands.h"
 #include "input/local_discipline.h"
 #include "logs/log_commands.h"
 #include "logs/speedwalk.h"
+#include "settings/scrollback_limit.h"
 
 namespace zelbar {
 

@@ -19,11 +19,11 @@ class OutputBuffer {
  public:
   // The largest single write.
   static constexpr std::size_t kLimit = 64 * 1024;
-  // Without waiting: once this much is held, what the output takes now is
-  // written, so a terminal that drains keeps being fed while text is made.
+  // On a terminal written without waiting: once this much is held, what it
+  // takes now is written, so it keeps being fed while text is made...
   static constexpr std::size_t kSendAt = 16 * 1024;
-  // Without waiting: holding more than this waits for the output, so a
-  // slow terminal slows the client down instead of growing the memory.
+  // ... and holding more than this waits for it, so a slow terminal slows
+  // the client down instead of growing the memory.
   static constexpr std::size_t kHoldLimit = 64 * 1024;
 
   explicit OutputBuffer(int fd) : fd_(fd) {}
@@ -36,7 +36,6 @@ class OutputBuffer {
   // original descriptor (shared with the shell) keeps its own flags.
   // False when that could not be done: the writes stay as they were.
   bool write_without_waiting();
-  bool writes_without_waiting() const { return own_fd_ >= 0; }
   // Where the writes go (to watch for room while text is held).
   int fd() const { return own_fd_ >= 0 ? own_fd_ : fd_; }
 
