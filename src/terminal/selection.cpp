@@ -33,7 +33,7 @@ void Terminal::terminal_scroll_view(int origin, int lines) {
 
 // The cell under the pointer, from view coordinates that may lie outside
 // the window while the pointer is captured.
-int Terminal::pointer_position(int column, int row) const {
+int Terminal::pointer_position(int column, int row, PointerRows rows_from) const {
   row = std::clamp(row, 0, rows() - 1);
   if (column < 0) {
     if (row > 0) {
@@ -45,14 +45,15 @@ int Terminal::pointer_position(int column, int row) const {
   } else if (column >= cols()) {
     column = cols() - 1;
   }
-  const int content_row = view_top() + row;
+  const int content_row = (rows_from == PointerRows::SCREEN ? screen_top() : view_top()) + row;
   if (cell_line_size(row_cells(content_row)[cols()]) != LINE_NORMAL) column /= 2;
   return cell_position(content_row, column);
 }
 
-void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row) {
+void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row,
+                                      PointerRows rows_from) {
   if (rows() <= 0) return;
-  const int point = pointer_position(column, row);
+  const int point = pointer_position(column, row, rows_from);
   const bool select = button == PointerButton::SELECT;
   const bool extend = button == PointerButton::EXTEND;
   const bool click = action == PointerAction::CLICK || action == PointerAction::DOUBLE_CLICK ||
@@ -150,7 +151,7 @@ void Terminal::append_cell_text(std::string& text, Cell cell) const {
   if (cell_mark(cell) != 0) append_utf8(text, cell_mark(cell));
 }
 
-void Terminal::copy_cells_to_clipboard(int from, int to) {
+std::string Terminal::cells_text(int from, int to) const {
   to = std::min(to, total_rows() * stride());
   std::string text;
   for (int p = std::max(from, 0); p < to;) {
@@ -161,15 +162,18 @@ void Terminal::copy_cells_to_clipboard(int from, int to) {
     int trimmed = end_cell;
     bool line_break = false;
     if (!row_wrapped(row)) {
-      while (trimmed > p && cell_char(cells[trimmed - 1 - row_start]) == ' ') --trimmed;
+      // The whole code point: U+0120 and its kind are not spaces.
+      while (trimmed > p && cell_code(cells[trimmed - 1 - row_start]) == U' ') --trimmed;
       line_break = trimmed < to;
     }
     for (int q = p; q < trimmed && q < to; ++q) append_cell_text(text, cells[q - row_start]);
     if (line_break) text += "\r\n";
     p = row_start + stride();
   }
-  platform_.window_write_clipboard(text);
+  return text;
 }
+
+void Terminal::copy_cells_to_clipboard(int from, int to) { platform_.window_write_clipboard(cells_text(from, to)); }
 
 void Terminal::terminal_copy_all() {
   if (rows() <= 0) return;
