@@ -214,6 +214,34 @@ TEST_F(RefreshTest, InvalidatedPixelsRedrawTheirCells) {
   EXPECT_EQ(runs[0].text, "uvw");
 }
 
+// Any row of the store, also one the view does not show, comes with the
+// cursor in its blink phase and the selection marked, as the view draws it.
+TEST_F(RefreshTest, ShownRowsOutsideTheViewCarryCursorAndSelection) {
+  rig.config.BlinkCur = 1;
+  rig.terminal.set_has_focus(true);
+  rig.push("a\r\nb\r\nc\r\nxyz");  // the cursor after "xyz" on the last row
+  Terminal& t = rig.terminal;
+  refresh();
+  t.terminal_scroll_view(1, 0);
+  ASSERT_LT(t.view_top() + t.rows(), t.screen_top() + 2);
+  t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 1, 1, PointerRows::SCREEN);
+  t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 2, 1, PointerRows::SCREEN);
+  std::vector<Cell> cells(static_cast<std::size_t>(t.cols()) + 1);
+  auto shown = [&](int x) {
+    t.shown_row(t.screen_top() + 1, cells.data());
+    return cells[static_cast<std::size_t>(x)];
+  };
+  EXPECT_EQ(shown(0) & ATTR_REVERSE, 0u);
+  EXPECT_NE(shown(1) & ATTR_REVERSE, 0u);
+  EXPECT_NE(shown(2) & ATTR_REVERSE, 0u);
+  rig.platform.ticks = 1000;
+  for (bool on : {true, false, true}) {
+    t.terminal_blink_tick(false);
+    EXPECT_EQ((shown(3) & ATTR_CURSOR_FOCUSED) != 0, on);
+    rig.platform.ticks += kBlinkMs;
+  }
+}
+
 TEST_F(RefreshTest, BlinkPhasesChangeAfter450Milliseconds) {
   rig.config.BlinkCur = 1;
   rig.terminal.set_has_focus(true);

@@ -167,6 +167,36 @@ TEST_F(SelectionTest, BellBringsTheViewBackToTheLiveScreen) {
   EXPECT_EQ(rig.terminal.view_top(), rig.terminal.screen_top());
 }
 
+// With the view scrolled back, the same pointer cells reach the view's rows
+// or the live screen's, as the caller counts them.
+TEST_F(SelectionTest, PointerRowsCountFromTheViewOrTheLiveScreen) {
+  struct Case {
+    PointerRows rows;
+    const char* expected;
+  };
+  const Case cases[] = {{PointerRows::VIEW, "r1\r\nr2"}, {PointerRows::SCREEN, "r4\r\nr5"}};
+  for (const Case& c : cases) {
+    TerminalRig r(10, 4, 10);
+    r.push("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nr5\r\nr6\r\nr7");  // r4 ... r7 on the screen
+    r.terminal.terminal_refresh();
+    r.terminal.terminal_scroll_view(-1, -3);  // the view shows r1 ... r4
+    Terminal& t = r.terminal;
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 0, 0, c.rows);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 1, 1, c.rows);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, 1, 1, c.rows);
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.expected);
+    EXPECT_EQ(t.cells_text(t.selection_start(), t.selection_end()), c.expected);
+  }
+}
+
+// Only a space ends a row's text: a code point whose low byte is 0x20 is kept.
+TEST_F(SelectionTest, CopiedRowsLoseOnlyTrailingSpaces) {
+  rig.config.CharacterSet = "UTF-8";
+  rig.push("a\xC4\xA0  \r\n\xE4\xB8\xA0");  // U+0120, then U+4E20 on the next row
+  drag(0, 0, 9, 1);
+  EXPECT_EQ(clipboard(), "a\xC4\xA0\r\n\xE4\xB8\xA0\r\n");
+}
+
 TEST_F(SelectionTest, ClickOnADoubleWidthRowHalvesTheColumn) {
   rig.push("\e#6abcde");
   drag(2, 0, 5, 0);  // screen columns 2 ... 5 are cells 1 ... 2
