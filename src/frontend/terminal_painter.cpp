@@ -259,7 +259,8 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   if (style.unfocused_box) {
     painter.setPen(colour(2 * kCursorColour));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(x, y, w - 1, cell_height_ - 1);
+    // Around every cursor cell: both halves of a wide character.
+    painter.drawRect(x, y, count * w - 1, cell_height_ - 1);
   }
   painter.setClipping(false);
   context->changed |= run;

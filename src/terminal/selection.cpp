@@ -110,6 +110,14 @@ void Terminal::extend_selection(PointerButton button, PointerAction action, int 
 void Terminal::widen_selection() {
   selection_start_ = widen_end(selection_start_, false);
   selection_end_ = widen_end(selection_end_ - 1, true) + 1;
+  // A wide character is selected whole: half of one would be drawn as half
+  // a glyph.
+  if (!wide_cells_seen_) return;
+  auto tail_at = [this](int p) {
+    return p >= 0 && p < total_rows() * stride() && (row_cells(p / stride())[p % stride()] & ATTR_WIDE_TAIL) != 0;
+  };
+  if (tail_at(selection_start_)) --selection_start_;
+  if (tail_at(selection_end_)) ++selection_end_;
 }
 
 int Terminal::widen_end(int p, bool forwards) const {

@@ -242,6 +242,45 @@ TEST_F(RefreshTest, ShownRowsOutsideTheViewCarryCursorAndSelection) {
   }
 }
 
+// On either half of a wide character the cursor covers both halves, so
+// the glyph is never split between two runs.
+TEST_F(RefreshTest, TheCursorOnAWideCharacterCoversBothHalves) {
+  struct Case {
+    const char* to;
+    std::vector<int> cursor_cells;
+  };
+  const Case cases[] = {
+      {"\e[1;1H", {0}},     // a
+      {"\e[1;2H", {1, 2}},  // the head of 漢
+      {"\e[1;3H", {1, 2}},  // its tail
+      {"\e[1;4H", {3}},     // b
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(6, 1, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.terminal.set_has_focus(true);
+    r.push(std::string("a\xE6\xBC\xA2" "b") + c.to);
+    std::vector<Cell> cells(7);
+    r.terminal.shown_row(r.terminal.screen_top(), cells.data());
+    std::vector<int> cursor_cells;
+    for (int x = 0; x < 6; ++x)
+      if (cells[static_cast<std::size_t>(x)] & ATTR_CURSOR_FOCUSED) cursor_cells.push_back(x);
+    EXPECT_EQ(cursor_cells, c.cursor_cells) << c.to + 1;
+  }
+  // Drawn, the head and its tail make one run under the cursor.
+  TerminalRig r(6, 1, 0);
+  r.config.CharacterSet = "UTF-8";
+  r.terminal.set_has_focus(true);
+  r.push("a\xE6\xBC\xA2" "b\e[1;3H");
+  r.platform.drawn.clear();
+  r.terminal.terminal_invalidate_all();
+  r.terminal.terminal_refresh();
+  ASSERT_GE(r.platform.drawn.size(), 2u);
+  EXPECT_EQ(r.platform.drawn[1].column, 1);
+  EXPECT_EQ(r.platform.drawn[1].code_points.size(), 2u);
+  EXPECT_NE(r.platform.drawn[1].attributes & ATTR_CURSOR_FOCUSED, 0u);
+}
+
 TEST_F(RefreshTest, BlinkPhasesChangeAfter450Milliseconds) {
   rig.config.BlinkCur = 1;
   rig.terminal.set_has_focus(true);

@@ -197,6 +197,33 @@ TEST_F(SelectionTest, CopiedRowsLoseOnlyTrailingSpaces) {
   EXPECT_EQ(clipboard(), "a\xC4\xA0\r\n\xE4\xB8\xA0\r\n");
 }
 
+// A drag that ends or begins on half of a wide character takes all of it.
+TEST_F(SelectionTest, ASelectionTakesWideCharactersWhole) {
+  struct Case {
+    int from, to;
+    int start, end;  // columns, the end one past the last
+    const char* copied;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 3, "a\xE6\xBC\xA2"},      // ends on the head of 漢
+      {5, 4, 3, 6, "\xE5\xAD\x97" "b"},   // ends (backwards) on the tail of 字
+      {2, 3, 1, 5, "\xE6\xBC\xA2\xE5\xAD\x97"},  // from a tail to a head
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(10, 2, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.push("a\xE6\xBC\xA2\xE5\xAD\x97" "b");  // a, 漢 in cells 1-2, 字 in 3-4, b
+    Terminal& t = r.terminal;
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, c.from, 0);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, c.to, 0);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, c.to, 0);
+    const int row_start = t.cell_position(t.screen_top(), 0);
+    EXPECT_EQ(t.selection_start() - row_start, c.start) << c.from << " to " << c.to;
+    EXPECT_EQ(t.selection_end() - row_start, c.end) << c.from << " to " << c.to;
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.copied) << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(SelectionTest, ClickOnADoubleWidthRowHalvesTheColumn) {
   rig.push("\e#6abcde");
   drag(2, 0, 5, 0);  // screen columns 2 ... 5 are cells 1 ... 2
