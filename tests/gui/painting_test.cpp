@@ -90,9 +90,10 @@ TEST_F(Painting, Utf8TextIsDrawnAsItsCodePoints) {
 }
 
 // East Asian wide characters, drawn with the CJK face `make deps` installs
-// (the main face has no such glyphs): each one's ink reaches into both of
-// its cells and stays inside them, and the next character starts after
-// them. Each character has its own colour, so its ink can be told apart.
+// (WenQuanYi Micro Hei, taken by fallback: the main face has no such
+// glyphs): each one's ink reaches into both of its cells, stays inside them
+// and sits in their middle, and the next character starts after them. Each
+// character has its own colour, so its ink can be told apart.
 TEST_F(Painting, WideCjkGlyphsCoverTheirTwoCells) {
   config.CharacterSet = "UTF-8";
   window_.reset();
@@ -116,6 +117,9 @@ TEST_F(Painting, WideCjkGlyphsCoverTheirTwoCells) {
     if (ink.cells == 2) {
       EXPECT_LT(first, (ink.first_cell + 1) * width) << ink.name << " leaves its first cell empty";
       EXPECT_GE(last, (ink.first_cell + 1) * width) << ink.name << " leaves its second cell empty";
+      // Centred: the blank on either side differs by a pixel or two at most.
+      const int left = first - ink.first_cell * width, right = (ink.first_cell + 2) * width - 1 - last;
+      EXPECT_LE(std::abs(left - right), 2) << ink.name << " " << left << " | " << right;
     }
   }
 }
