@@ -582,7 +582,8 @@ void MainWindow::pointer_press(QMouseEvent* event) {
   int button = pointer_button(event->button());
   if (button == 0) return;
   CellPosition cell = cell_at(event->position());
-  pointer_part_ = split_part_at(shown_split_, cell.row);
+  // The extend button works on the selection in the part it was made in.
+  if (button != static_cast<int>(PointerButton::EXTEND)) pointer_part_ = split_part_at(shown_split_, cell.row);
   int count = clicks_.press(button, platform_.tick_milliseconds());
   pointer_event(static_cast<PointerButton>(button), static_cast<PointerAction>(count), cell);
 }

@@ -50,9 +50,10 @@ class LivePane : public WindowFixture {
     TerminalPainter& painter = window().painter();
     return QPointF(column * painter.cell_width() + 1, window().text_top() + (row + 1) * painter.cell_height() - 2);
   }
-  void mouse(QEvent::Type type, int column, int row, Qt::MouseButtons held) {
+  void mouse(QEvent::Type type, int column, int row, Qt::MouseButtons held,
+             Qt::MouseButton pressed = Qt::LeftButton) {
     QPointF at = inside(column, row);
-    Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : pressed;
     QMouseEvent event(type, at, window().mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(&window(), &event);
   }
@@ -113,6 +114,24 @@ TEST_F(LivePane, DragsSelectAndCopyInThePartTheyBeganIn) {
     EXPECT_EQ(copied(), c.copied) << "by Copy";
   }
   EXPECT_TRUE(window().split().open);
+}
+
+// The extend button (the middle one) moves the end of the selection in the
+// part where it was made, wherever it is pressed.
+TEST_F(LivePane, TheExtendButtonStaysInThePartOfTheSelection) {
+  ASSERT_EQ(config.MouseIsXterm, 0);
+  open_split();
+  drag({0, 2}, {3, 2});
+  clock->now_ms += 1000;
+  mouse(QEvent::MouseButtonPress, 3, 20, Qt::MiddleButton, Qt::MiddleButton);
+  mouse(QEvent::MouseButtonRelease, 3, 20, Qt::NoButton, Qt::MiddleButton);
+  EXPECT_EQ(copied(), "line 65\nline 66\nline 67\nline 68\nline 69\nline 70\nline 71\nline 72\nline 73\n"
+                      "line 74\nline 75\nline 76\nline 77\nline");
+  drag({0, 17}, {3, 17});
+  clock->now_ms += 1000;
+  mouse(QEvent::MouseButtonPress, 2, 4, Qt::MiddleButton, Qt::MiddleButton);
+  mouse(QEvent::MouseButtonRelease, 2, 4, Qt::NoButton, Qt::MiddleButton);
+  EXPECT_EQ(copied(), "ne 94\nline");  // the start moved to the first live row
 }
 
 TEST_F(LivePane, SelectedLiveCellsAreMarkedThereAndAWordTakesADoubleClick) {
