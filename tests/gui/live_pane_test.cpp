@@ -151,5 +151,27 @@ TEST_F(LivePane, SelectedLiveCellsAreMarkedThereAndAWordTakesADoubleClick) {
   EXPECT_EQ(shown_background(6, 19), kGrey);
 }
 
+// A word copied from the live part and pasted with the paste button (the
+// right one) is typed; so is the terminal's answer to the server, both from
+// the window's own idle work.
+TEST_F(LivePane, ThePasteButtonTypesWhatWasCopiedThere) {
+  ASSERT_EQ(config.MouseIsXterm, 0);
+  open_split();
+  window().write_clipboard("something else");
+  clock->now_ms += 1000;
+  mouse(QEvent::MouseButtonPress, 5, 20, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, 5, 20, Qt::NoButton);
+  mouse(QEvent::MouseButtonDblClick, 5, 20, Qt::LeftButton);  // "98" of "line 98"
+  mouse(QEvent::MouseButtonRelease, 5, 20, Qt::NoButton);
+  connection.take();
+  mouse(QEvent::MouseButtonPress, 1, 3, Qt::RightButton, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, 1, 3, Qt::NoButton, Qt::RightButton);
+  window().idle();
+  EXPECT_EQ(connection.take(), "98");
+  window().session().engine().screen_write("\x1b[c");  // "what terminal are you?"
+  window().idle();
+  EXPECT_EQ(connection.take(), "\x1b[?6c");
+}
+
 }  // namespace
 }  // namespace zelbar::testing
