@@ -9,6 +9,22 @@
 
 namespace zelbar {
 
+namespace {
+
+// The byte whose word class a character takes: its own below U+0100; a
+// fullwidth form that of the ASCII character it widens; the general and
+// CJK spaces a space's and their punctuation a comma's; any other
+// character a letter's, so words of every script select whole.
+unsigned char word_class_byte(char32_t code) {
+  if (code < 0x100) return static_cast<unsigned char>(code);
+  if (code >= 0xFF01 && code <= 0xFF5E) return static_cast<unsigned char>(code - 0xFEE0);
+  if ((code >= 0x2000 && code <= 0x200B) || code == 0x3000) return ' ';
+  if ((code >= 0x2010 && code <= 0x206F) || (code >= 0x3001 && code <= 0x303F)) return ',';
+  return 'a';
+}
+
+}  // namespace
+
 void Terminal::clear_selection() {
   selection_state_ = SelectionState::NONE;
   selection_start_ = selection_end_ = screen_top() * (cols() + 1);
@@ -125,22 +141,31 @@ int Terminal::widen_end(int p, bool forwards) const {
   const int row_start = row * stride();
   const int end_cell = row_start + cols();
   const Cell* cells = row_cells(row);
-  auto char_at = [&](int position) { return cell_char(cells[position - row_start]); };
+  auto blank_at = [&](int position) {
+    const Cell cell = cells[position - row_start];
+    return (cell & ATTR_WIDE_TAIL) == 0 && cell_code(cell) == U' ';
+  };
+  auto class_at = [&](int position) {
+    const int x = position - row_start;
+    // A wide character's tail belongs to its head.
+    const Cell cell = x > 0 && (cells[x] & ATTR_WIDE_TAIL) ? cells[x - 1] : cells[x];
+    return word_class_[word_class_byte(cell_code(cell))];
+  };
   switch (selection_mode_) {
     case SelectionMode::BY_CHAR: {
       if (row_wrapped(row)) return p;
       int q = end_cell;
-      while (q > row_start && char_at(q - 1) == ' ') --q;
+      while (q > row_start && blank_at(q - 1)) --q;
       if (q == end_cell) q = end_cell - 1;
       if (p < q) return p;
       return forwards ? end_cell - 1 : q;
     }
     case SelectionMode::BY_WORD: {
-      const std::int16_t k = word_class_[char_at(p)];
+      const std::int16_t k = class_at(p);
       if (forwards) {
-        while (p + 1 <= end_cell && word_class_[char_at(p + 1)] == k) ++p;
+        while (p + 1 <= end_cell && class_at(p + 1) == k) ++p;
       } else {
-        while (p - 1 >= row_start && word_class_[char_at(p - 1)] == k) --p;
+        while (p - 1 >= row_start && class_at(p - 1) == k) --p;
       }
       return p;
     }

@@ -64,6 +64,32 @@ TEST_F(SelectionTest, DoubleClickSelectsAWordByCharacterClass) {
   }
 }
 
+// Past Latin-1 a character counts as a letter, unless it is a general or
+// CJK space or punctuation mark; fullwidth forms count as what they widen.
+TEST_F(SelectionTest, DoubleClickSelectsWordsOfEveryScript) {
+  struct Case {
+    const char* text;
+    int column;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"\xD0\xBF\xD1\x80\xD0\xB8 \xD0\xBC\xD0\xB8\xD1\x80", 1, "\xD0\xBF\xD1\x80\xD0\xB8"},  // при мир
+      {"\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xA7\xE3\x80\x82x", 3,
+       "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xA7"},                 // 漢字で。x, on 字's tail: up to 。
+      {"ab\xE2\x80\x94" "cd", 0, "ab"},                                 // an em dash ends the word
+      {"\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\x8C" "c", 0, "\xEF\xBC\xA1\xEF\xBC\xA2"},  // ＡＢ，c
+      {"caf\xC3\xA9 x", 1, "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(12, 2, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.push(c.text);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DOUBLE_CLICK, c.column, 0);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, c.column, 0);
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.expected) << c.text << " at " << c.column;
+  }
+}
+
 TEST_F(SelectionTest, WordClassesComeFromTheHost) {
   rig.push("\e]W2;,\afoo,bar");
   press(PointerAction::DOUBLE_CLICK, 1, 0);
