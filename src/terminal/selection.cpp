@@ -13,13 +13,16 @@ namespace {
 
 // The byte whose word class a character takes: its own below U+0100; a
 // fullwidth form that of the ASCII character it widens; the general and
-// CJK spaces a space's and their punctuation a comma's; any other
-// character a letter's, so words of every script select whole.
+// CJK spaces a space's; punctuation and symbols (arrows, box drawing, the
+// shapes of a map) a comma's; any other character a letter's, so words of
+// every script select whole.
 unsigned char word_class_byte(char32_t code) {
   if (code < 0x100) return static_cast<unsigned char>(code);
   if (code >= 0xFF01 && code <= 0xFF5E) return static_cast<unsigned char>(code - 0xFEE0);
   if ((code >= 0x2000 && code <= 0x200B) || code == 0x3000) return ' ';
-  if ((code >= 0x2010 && code <= 0x206F) || (code >= 0x3001 && code <= 0x303F)) return ',';
+  if ((code >= 0x2010 && code <= 0x206F) || (code >= 0x2190 && code <= 0x2BFF) ||
+      (code >= 0x3001 && code <= 0x303F))
+    return ',';
   return 'a';
 }
 

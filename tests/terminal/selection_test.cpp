@@ -65,7 +65,8 @@ TEST_F(SelectionTest, DoubleClickSelectsAWordByCharacterClass) {
 }
 
 // Past Latin-1 a character counts as a letter, unless it is a general or
-// CJK space or punctuation mark; fullwidth forms count as what they widen.
+// CJK space, a punctuation mark or a symbol; fullwidth forms count as what
+// they widen.
 TEST_F(SelectionTest, DoubleClickSelectsWordsOfEveryScript) {
   struct Case {
     const char* text;
@@ -79,6 +80,8 @@ TEST_F(SelectionTest, DoubleClickSelectsWordsOfEveryScript) {
       {"ab\xE2\x80\x94" "cd", 0, "ab"},                                 // an em dash ends the word
       {"\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\x8C" "c", 0, "\xEF\xBC\xA1\xEF\xBC\xA2"},  // ＡＢ，c
       {"caf\xC3\xA9 x", 1, "caf\xC3\xA9"},
+      {"\xE2\x94\x82" "Bree\xE2\x94\x82", 2, "Bree"},  // │Bree│ on a map
+      {"\xE2\x94\x82" "Bree\xE2\x94\x82", 0, "\xE2\x94\x82"},
   };
   for (const Case& c : cases) {
     TerminalRig r(12, 2, 0);
