@@ -38,21 +38,12 @@ void Terminal::shown_row(int row, Cell cursor, Cell* out) const {
   const Cell* cells = row_cells(row);
   const Cell line_size = cells[cols()] & ATTR_LINE_SIZE;
   const int row_position = cell_position(row, 0);
-  // On either half of a wide character the cursor covers both, so the
-  // glyph is drawn whole.
-  int cursor_first = -1, cursor_last = -1;
-  if (row == screen_top() + cursor_.y) {
-    cursor_first = cursor_last = cursor_.x;
-    if (cursor_.x > 0 && (cells[cursor_.x] & ATTR_WIDE_TAIL)) --cursor_first;
-    else if (cursor_.x + 1 < cols() && (cells[cursor_.x + 1] & ATTR_WIDE_TAIL)) ++cursor_last;
-  }
   const bool hide_blinking = text_blinks_ && has_focus_ && text_blink_on_;
   for (int x = 0; x <= cols(); ++x) {
     Cell cell = cells[x];
     const int position = row_position + x;
     if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
     if (reverse_video_) cell ^= ATTR_REVERSE;
-    if (x >= cursor_first && x <= cursor_last) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
       if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
@@ -60,6 +51,12 @@ void Terminal::shown_row(int row, Cell cursor, Cell* out) const {
     }
     out[x] = cell;
   }
+  if (row != screen_top() + cursor_.y) return;
+  // On either half of a wide character the cursor covers both, so the
+  // glyph is drawn whole.
+  out[cursor_.x] |= cursor;
+  if (cursor_.x > 0 && (cells[cursor_.x] & ATTR_WIDE_TAIL)) out[cursor_.x - 1] |= cursor;
+  else if (cursor_.x + 1 < cols() && (cells[cursor_.x + 1] & ATTR_WIDE_TAIL)) out[cursor_.x + 1] |= cursor;
 }
 
 // Draws the runs of changed cells, then takes the row as shown.
