@@ -47,6 +47,7 @@ void Engine::set_connection(ConnectionBackend* connection) {
 
 std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
+  if (n > 0) rendition_.feed(text, static_cast<std::size_t>(n));
   // Copied in runs: a full buffer is interpreted before the next byte goes in.
   while (n > 0) {
     if (screen_buffer_.full()) terminal_flush();

@@ -24,6 +24,7 @@
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/running_programs.h"
+#include "engine/screen_rendition.h"
 #include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/eval_host.h"
@@ -100,6 +101,8 @@ class Engine final : public EvalHost {
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
   int screen_fill() const { return screen_buffer_.fill(); }
+  // The rendition everything written so far leaves in force.
+  const ScreenRendition& screen_rendition() const { return rendition_; }
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
@@ -229,6 +232,7 @@ class Engine final : public EvalHost {
   void show_held_fragment();
 
   ScreenBuffer screen_buffer_;
+  ScreenRendition rendition_;
   ReceiveBuffer received_;
   std::int64_t last_receive_ms_ = 0;
   // Bytes of the unfinished line at the buffer's start already on the screen.

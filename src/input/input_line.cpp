@@ -1,6 +1,7 @@
 #include "input/input_line.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/engine.h"
 #include "input/input_terminal.h"
@@ -51,7 +52,19 @@ int InputLine::cells(int from, int to) const {
   return display_cells(std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
-void InputLine::echo_char(unsigned char byte) {
+namespace {
+
+// The continuation bytes a UTF-8 lead byte announces.
+int continuations_after(unsigned char lead) {
+  if (lead >= 0xF0) return 3;
+  if (lead >= 0xE0) return 2;
+  if (lead >= 0xC0) return 1;
+  return 0;
+}
+
+}  // namespace
+
+void InputLine::write_visible_form(unsigned char byte) {
   char form[8];
   int n = 0;
   if (byte >= 0x80 && utf8()) {
@@ -68,11 +81,53 @@ void InputLine::echo_char(unsigned char byte) {
     n = 1;
   }
   engine_.screen_write(form, n);
+}
+
+// The echo's own rendition replaces the server's whole (ESC[0 first), so
+// a server's underline or background does not carry into typed text. Inside
+// a sequence the server has not finished, the echo stays as it is.
+void InputLine::open_echo_colour() {
+  const std::optional<Rgb>& colour = engine_.config().EchoColour;
+  if (echo_coloured_ || !colour || !engine_.screen_rendition().at_rest()) return;
+  echo_restore_ = engine_.screen_rendition().restore_sequence();
+  char start[32];
+  int n = std::snprintf(start, sizeof start, "\x1b[0;38;2;%d;%d;%dm", colour->red, colour->green, colour->blue);
+  engine_.screen_write(start, n);
+  echo_coloured_ = true;
+}
+
+void InputLine::close_echo_colour() {
+  utf8_continuations_due_ = 0;
+  if (!echo_coloured_) return;
+  echo_coloured_ = false;
+  engine_.screen_write(echo_restore_);
+}
+
+bool InputLine::continues_character(unsigned char byte) const {
+  return utf8_continuations_due_ > 0 && continuation_byte(byte) && utf8();
+}
+
+void InputLine::echo_char(unsigned char byte) {
   hidden_ = false;
+  if (continues_character(byte)) {
+    write_visible_form(byte);
+    if (--utf8_continuations_due_ == 0) close_echo_colour();
+    return;
+  }
+  close_echo_colour();
+  open_echo_colour();
+  write_visible_form(byte);
+  utf8_continuations_due_ = utf8() ? continuations_after(byte) : 0;
+  if (utf8_continuations_due_ == 0) close_echo_colour();
 }
 
 void InputLine::echo_text(std::string_view bytes) {
-  for (char c : bytes) echo_char(static_cast<unsigned char>(c));
+  if (bytes.empty()) return;
+  hidden_ = false;
+  close_echo_colour();
+  open_echo_colour();
+  for (char c : bytes) write_visible_form(static_cast<unsigned char>(c));
+  close_echo_colour();
 }
 
 void InputLine::echo_erase(int n) {
@@ -107,6 +162,7 @@ void InputLine::cursor_to_end() {
 // A hidden line is not on the screen: the cursor stays where the line
 // started, and nothing is erased twice.
 void InputLine::hide() {
+  close_echo_colour();
   if (hidden_) return;
   move_cursor(cells_after_cursor());
   if (text_.empty()) return;

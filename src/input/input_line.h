@@ -52,9 +52,17 @@ class InputLine {
   int display_cells(std::string_view bytes) const;
   int cells(int from, int to) const;
   int cells_after_cursor() const { return cells(cursor(), length()); }
-  // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.
+  // The visible form of the byte ("^A", "^?", "<9B"), through screen_write,
+  // in the echo colour when the session has one.
   void echo_char(unsigned char byte);
   void echo_text(std::string_view bytes);
+  // Gives the screen back the rendition that was in force before the echo.
+  // The echo of a character ends it by itself; a character still waiting
+  // for its UTF-8 continuation bytes keeps it open until they come.
+  void close_echo_colour();
+  // The byte completes a character whose first bytes were echoed.
+  bool continues_character(unsigned char byte) const;
+  bool echoing_unfinished_character() const { return utf8_continuations_due_ > 0; }
   // Writes "\b \b" n times.
   void echo_erase(int n);
   // Erases the cells of the characters [from, length) from the screen, last first.
@@ -75,12 +83,19 @@ class InputLine {
   void replace(std::string_view text);
 
  private:
+  void write_visible_form(unsigned char byte);
+  void open_echo_colour();
+
   Engine& engine_;
   InputTerminal* terminal_ = nullptr;
   std::string text_;
   std::int32_t cursor_offset_ = 0;
   bool hidden_ = false;
   bool insert_mode_ = true;
+  // While the echo colour is in force: what gives the rendition back.
+  std::string echo_restore_;
+  bool echo_coloured_ = false;
+  int utf8_continuations_due_ = 0;
 };
 
 }  // namespace zelbar

@@ -37,6 +37,8 @@ LocalDiscipline::LocalDiscipline(Engine& engine, UserInput& input)
 
 void LocalDiscipline::discipline_input(const char* bytes, int count) {
   if (count <= 0) return;
+  // A key that does not go on with a character left unfinished ends its colour.
+  if (!line_.continues_character(static_cast<unsigned char>(bytes[0]))) line_.close_echo_colour();
   if (input_.bindings().capture() != KeyCapture::None) {
     capture_key(input_, std::string_view(bytes, static_cast<std::size_t>(count)));
     return;
@@ -96,11 +98,18 @@ void LocalDiscipline::escape_sequence(const char* bytes, int count) {
   each_byte(bytes, count);
 }
 
+// Typed text's colour never outlasts the keystroke that echoed it, unless
+// the keystroke ended inside a character: a rendition written between its
+// bytes would break the character.
 void LocalDiscipline::each_byte(const char* bytes, int count) {
   for (int i = 0; i < count; ++i) handle_byte(static_cast<unsigned char>(bytes[i]));
+  if (!line_.echoing_unfinished_character()) line_.close_echo_colour();
 }
 
 void LocalDiscipline::handle_byte(unsigned char byte) {
+  // Whatever the byte does, the server's rendition is back before it, unless
+  // the byte completes a character still being echoed.
+  if (!line_.continues_character(byte)) line_.close_echo_colour();
   // Editing in the middle of the line needs the screen cursor where the
   // logical cursor is: let the terminal catch up with the echo first.
   if (line_.cursor_offset() != 0) line_.sync_screen();

@@ -15,6 +15,9 @@ SessionConfig test_session_config() {
   // Unfinished lines are matched at the end of each block, so a test sees
   // the prompt rules at once; the tests of the wait set it themselves.
   config.LineHoldMs = 0;
+  // Echoed bytes as they are, without the typed text's colour around them;
+  // the tests of that colour set one.
+  config.EchoColour.reset();
   return config;
 }
 
