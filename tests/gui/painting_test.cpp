@@ -1,5 +1,7 @@
 // Painting a screen of known cells into the backing image.
 #include <QColor>
+#include <optional>
+#include <string_view>
 
 #include "window_fixture.h"
 
@@ -9,7 +11,17 @@ namespace {
 const QColor kBlack(0, 0, 0), kGrey(187, 187, 187), kRed(187, 0, 0), kBrightRed(255, 85, 85),
     kDarkGrey(85, 85, 85), kGreen(0, 255, 0), kPureRed(255, 0, 0);
 
-class Painting : public WindowFixture {};
+class Painting : public WindowFixture {
+ protected:
+  // The player's keys through the local line discipline, one keystroke
+  // each as the window's key events give them, then the painting.
+  void type_keys(std::string_view keys) {
+    UserInput& input = window().session().client().input();
+    input.select_local_discipline();
+    for (char key : keys) input.discipline_input(std::string_view(&key, 1));
+    window().session().flush_and_refresh();
+  }
+};
 
 TEST_F(Painting, ColoursOfNormalBoldReverseAndBlinkCells) {
   write("\x1b[31mH\x1b[1mH\x1b[0;7mH\x1b[0;5mH\x1b[0mH\r\n");
@@ -59,6 +71,34 @@ TEST_F(Painting, Utf8TextIsDrawnAsItsCodePoints) {
   EXPECT_EQ(cell_code(terminal.screen_cell(7, 0)), U'\u043F');
   EXPECT_EQ(cell_code(terminal.screen_cell(16, 0)), U'H');
   EXPECT_TRUE(terminal.screen_cell(15, 0) & ATTR_WIDE_TAIL);
+}
+
+// The typed line stands apart in the echo colour; the server's green goes
+// on after it, on the typed line and the next. Without an echo colour the
+// typed text takes the server's colour.
+TEST_F(Painting, TypedTextIsInTheEchoColourAndServerTextKeepsItsOwn) {
+  const QColor kGreenText(0, 187, 0), kEcho(240, 230, 140);
+  struct Case {
+    const char* name;
+    std::optional<Rgb> echo;
+    QColor typed;
+  };
+  for (const Case& c : {Case{"echo colour", kDefaultEchoColour, kEcho}, Case{"none", std::nullopt, kGreenText}}) {
+    config.EchoColour = c.echo;
+    window_.reset();
+    write("\x1b[32mHP: ");
+    type_keys("ab");
+    write("cd");
+    type_keys("\r");
+    write("ef\r\n");
+    for (int column : {0, 1}) EXPECT_TRUE(cell_has(column, 0, kGreenText)) << c.name << column;
+    for (int column : {4, 5}) {
+      EXPECT_TRUE(cell_has(column, 0, c.typed)) << c.name << column;
+      EXPECT_EQ(cell_has(column, 0, kGreenText), c.typed == kGreenText) << c.name << column;
+    }
+    for (int column : {6, 7}) EXPECT_TRUE(cell_has(column, 0, kGreenText)) << c.name << column;
+    for (int column : {0, 1}) EXPECT_TRUE(cell_has(column, 1, kGreenText)) << c.name << column;
+  }
 }
 
 TEST_F(Painting, BoldWithoutBoldAsColourKeepsTheColourAndThickens) {
