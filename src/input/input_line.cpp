@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "charset/code_width.h"
+#include "charset/utf8_decoder.h"
 #include "engine/engine.h"
 #include "input/input_terminal.h"
 
@@ -17,33 +19,72 @@ int InputLine::display_width(unsigned char byte) {
 bool InputLine::utf8() const { return session_uses_utf8(engine_.config()); }
 
 namespace {
-bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-}  // namespace
 
-int InputLine::byte_cells(unsigned char byte) const {
-  if (byte >= 0x80 && utf8()) return continuation_byte(byte) ? 0 : 1;
-  return display_width(byte);
+bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The cells the terminal gives UTF-8 text: a character's width, one cell
+// for each stretch it shows as U+FFFD, and the visible forms of controls.
+// A character still waiting for its last bytes counts as the one cell it
+// will take.
+int utf8_cells(std::string_view bytes) {
+  Utf8Decoder decoder;
+  int n = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80 && !decoder.pending()) {
+      n += InputLine::display_width(byte);
+      ++i;
+      continue;
+    }
+    const Utf8Decoder::Step step = decoder.feed(byte);
+    if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
+    if (step == Utf8Decoder::Step::MORE) continue;
+    n += step == Utf8Decoder::Step::CODE ? code_width(decoder.code()) : 1;
+  }
+  return decoder.pending() ? n + 1 : n;
 }
 
-int InputLine::character_before(int end) const {
+}  // namespace
+
+int InputLine::character_end(int start) const {
+  int end = start + 1;
+  while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
+  return end;
+}
+
+int InputLine::character_start(int end) const {
   int start = end - 1;
-  if (utf8()) {
-    while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
-  }
+  while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
+  return start;
+}
+
+bool InputLine::zero_width_at(int start) const {
+  const int end = character_end(start);
+  return end - start > 1 &&
+         utf8_cells(std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                                   static_cast<std::size_t>(end - start))) == 0;
+}
+
+// In a UTF-8 session a combining mark goes with the character before it,
+// as the terminal keeps them in one cell.
+int InputLine::character_before(int end) const {
+  if (!utf8()) return 1;
+  int start = character_start(end);
+  while (start > 0 && zero_width_at(start)) start = character_start(start);
   return end - start;
 }
 
 int InputLine::character_after(int start) const {
-  int end = start + 1;
-  if (utf8()) {
-    while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
-  }
+  if (!utf8()) return 1;
+  int end = character_end(start);
+  while (end < length() && zero_width_at(end)) end = character_end(end);
   return end - start;
 }
 
 int InputLine::display_cells(std::string_view bytes) const {
+  if (utf8()) return utf8_cells(bytes);
   int n = 0;
-  for (char c : bytes) n += byte_cells(static_cast<unsigned char>(c));
+  for (char c : bytes) n += display_width(static_cast<unsigned char>(c));
   return n;
 }
 
@@ -51,18 +92,6 @@ int InputLine::cells(int from, int to) const {
   if (to <= from) return 0;
   return display_cells(std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
-
-namespace {
-
-// The continuation bytes a UTF-8 lead byte announces.
-int continuations_after(unsigned char lead) {
-  if (lead >= 0xF0) return 3;
-  if (lead >= 0xE0) return 2;
-  if (lead >= 0xC0) return 1;
-  return 0;
-}
-
-}  // namespace
 
 void InputLine::write_visible_form(unsigned char byte) {
   char form[8];
@@ -86,48 +115,22 @@ void InputLine::write_visible_form(unsigned char byte) {
 // The echo's own rendition replaces the server's whole (ESC[0 first), so
 // a server's underline or background does not carry into typed text. Inside
 // a sequence the server has not finished, the echo stays as it is.
-void InputLine::open_echo_colour() {
+std::string InputLine::open_echo_colour() {
   const std::optional<Rgb>& colour = engine_.config().EchoColour;
-  if (echo_coloured_ || !colour || !engine_.screen_rendition().at_rest()) return;
-  echo_restore_ = engine_.screen_rendition().restore_sequence();
+  if (!colour || !engine_.screen_rendition().at_rest()) return {};
+  std::string restore = engine_.screen_rendition().restore_sequence();
   char start[32];
   int n = std::snprintf(start, sizeof start, "\x1b[0;38;2;%d;%d;%dm", colour->red, colour->green, colour->blue);
   engine_.screen_write(start, n);
-  echo_coloured_ = true;
-}
-
-void InputLine::close_echo_colour() {
-  utf8_continuations_due_ = 0;
-  if (!echo_coloured_) return;
-  echo_coloured_ = false;
-  engine_.screen_write(echo_restore_);
-}
-
-bool InputLine::continues_character(unsigned char byte) const {
-  return utf8_continuations_due_ > 0 && continuation_byte(byte) && utf8();
-}
-
-void InputLine::echo_char(unsigned char byte) {
-  hidden_ = false;
-  if (continues_character(byte)) {
-    write_visible_form(byte);
-    if (--utf8_continuations_due_ == 0) close_echo_colour();
-    return;
-  }
-  close_echo_colour();
-  open_echo_colour();
-  write_visible_form(byte);
-  utf8_continuations_due_ = utf8() ? continuations_after(byte) : 0;
-  if (utf8_continuations_due_ == 0) close_echo_colour();
+  return restore;
 }
 
 void InputLine::echo_text(std::string_view bytes) {
   if (bytes.empty()) return;
   hidden_ = false;
-  close_echo_colour();
-  open_echo_colour();
+  const std::string restore = open_echo_colour();
   for (char c : bytes) write_visible_form(static_cast<unsigned char>(c));
-  close_echo_colour();
+  if (!restore.empty()) engine_.screen_write(restore);
 }
 
 void InputLine::echo_erase(int n) {
@@ -135,7 +138,11 @@ void InputLine::echo_erase(int n) {
 }
 
 void InputLine::erase_from(int from) {
-  for (int i = length() - 1; i >= from; --i) echo_erase(byte_cells(static_cast<unsigned char>(text_[i])));
+  for (int end = length(); end > from;) {
+    const int start = end - character_before(end);
+    echo_erase(cells(start, end));
+    end = start;
+  }
 }
 
 void InputLine::sync_screen() {
@@ -162,7 +169,6 @@ void InputLine::cursor_to_end() {
 // A hidden line is not on the screen: the cursor stays where the line
 // started, and nothing is erased twice.
 void InputLine::hide() {
-  close_echo_colour();
   if (hidden_) return;
   move_cursor(cells_after_cursor());
   if (text_.empty()) return;

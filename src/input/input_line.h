@@ -40,29 +40,24 @@ class InputLine {
   }
 
   // --- Screen ---------------------------------------------------------------------
+  // The cells of a byte in an 8-bit session ("^A", "<9B" take more than one).
   static int display_width(unsigned char byte);
-  // In a UTF-8 session a character's bytes take one cell together (its
-  // first byte counts it, the others nothing); else display_width.
-  int byte_cells(unsigned char byte) const;
   bool utf8() const;
-  // The byte length of the character that ends at position end (at least 1).
+  // The byte length of the character that ends at position end (at least 1);
+  // of the one that starts at start. In a UTF-8 session a character is its
+  // bytes and the combining marks after it.
   int character_before(int end) const;
   int character_after(int start) const;
-  // The screen cells of the bytes as echoed; of the line's bytes [from, to).
+  // The screen cells of the bytes as echoed (in a UTF-8 session a wide
+  // character takes two, a combining mark none); of the line's bytes [from, to).
   int display_cells(std::string_view bytes) const;
   int cells(int from, int to) const;
   int cells_after_cursor() const { return cells(cursor(), length()); }
-  // The visible form of the byte ("^A", "^?", "<9B"), through screen_write,
-  // in the echo colour when the session has one.
-  void echo_char(unsigned char byte);
+  // The visible forms of the bytes ("^A", "^?", "<9B"), through
+  // screen_write, in the echo colour when the session has one (whole UTF-8
+  // characters: a rendition between a character's bytes would break it).
+  // After it the server's rendition is in force again.
   void echo_text(std::string_view bytes);
-  // Gives the screen back the rendition that was in force before the echo.
-  // The echo of a character ends it by itself; a character still waiting
-  // for its UTF-8 continuation bytes keeps it open until they come.
-  void close_echo_colour();
-  // The byte completes a character whose first bytes were echoed.
-  bool continues_character(unsigned char byte) const;
-  bool echoing_unfinished_character() const { return utf8_continuations_due_ > 0; }
   // Writes "\b \b" n times.
   void echo_erase(int n);
   // Erases the cells of the characters [from, length) from the screen, last first.
@@ -84,7 +79,14 @@ class InputLine {
 
  private:
   void write_visible_form(unsigned char byte);
-  void open_echo_colour();
+  // The UTF-8 character of the line that starts at start ends here; the one
+  // that ends at end starts here (one byte, and its continuation bytes).
+  int character_end(int start) const;
+  int character_start(int end) const;
+  bool zero_width_at(int start) const;
+  // Writes the echo colour's rendition; returns what gives the server's
+  // back, or nothing when the echo stays uncoloured.
+  std::string open_echo_colour();
 
   Engine& engine_;
   InputTerminal* terminal_ = nullptr;
@@ -92,10 +94,6 @@ class InputLine {
   std::int32_t cursor_offset_ = 0;
   bool hidden_ = false;
   bool insert_mode_ = true;
-  // While the echo colour is in force: what gives the rendition back.
-  std::string echo_restore_;
-  bool echo_coloured_ = false;
-  int utf8_continuations_due_ = 0;
 };
 
 }  // namespace zelbar

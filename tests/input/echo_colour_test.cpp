@@ -56,9 +56,9 @@ TEST_F(EchoColourTest, AUtf8CharacterIsColouredWholeEvenWhenItsBytesComeApart) {
   echoed();
   key("\xE2\x9C\x93");
   EXPECT_EQ(echoed(), kYellow + "\xE2\x9C\x93\x1b[0;35m");
-  // The bytes of one character typed as separate keystrokes: the colour
-  // stays open until the character is whole, and never outlasts a keystroke
-  // that ends it.
+  // The bytes of one character typed as separate keystrokes (as zelbar-cli
+  // reads them): the character is echoed once whole, in one colour, since a
+  // rendition between its bytes would break it.
   input().discipline_input("\xD0");
   input().discipline_input("\xBF");
   EXPECT_EQ(echoed(), kYellow + "\xD0\xBF\x1b[0;35m");
