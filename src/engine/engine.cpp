@@ -47,7 +47,6 @@ void Engine::set_connection(ConnectionBackend* connection) {
 
 std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
-  if (n > 0) rendition_.feed(text, static_cast<std::size_t>(n));
   // Copied in runs: a full buffer is interpreted before the next byte goes in.
   while (n > 0) {
     if (screen_buffer_.full()) terminal_flush();
@@ -102,9 +101,24 @@ void Engine::terminal_flush(bool keep_cursor) {
   // Interpreting may write answers that come back into the buffer (and may
   // flush again): the terminal reads a copy, and the buffer is empty for them.
   std::array<unsigned char, ScreenBuffer::kSize> flushing;
+  follow_rendition();
   int fill = screen_buffer_.take(flushing);
+  rendition_followed_ = 0;
   if (screen_sink_) screen_sink_->terminal_flush(flushing.data(), static_cast<std::size_t>(fill));
   if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
+}
+
+// Followed a buffer at a time, not at every write: most writes are short.
+void Engine::follow_rendition() {
+  const int fill = screen_buffer_.fill();
+  rendition_.feed(reinterpret_cast<const char*>(screen_buffer_.data()) + rendition_followed_,
+                  static_cast<std::size_t>(fill - rendition_followed_));
+  rendition_followed_ = fill;
+}
+
+ScreenRendition& Engine::screen_rendition() {
+  follow_rendition();
+  return rendition_;
 }
 
 void Engine::hide_input_line() {

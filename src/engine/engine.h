@@ -102,7 +102,7 @@ class Engine final : public EvalHost {
   void terminal_flush(bool keep_cursor = false);
   int screen_fill() const { return screen_buffer_.fill(); }
   // The rendition everything written so far leaves in force.
-  const ScreenRendition& screen_rendition() const { return rendition_; }
+  ScreenRendition& screen_rendition();
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
@@ -230,9 +230,12 @@ class Engine final : public EvalHost {
 
   void process_received(bool force, bool release);
   void show_held_fragment();
+  void follow_rendition();
 
   ScreenBuffer screen_buffer_;
   ScreenRendition rendition_;
+  // Bytes at the start of the screen buffer that rendition_ has followed.
+  int rendition_followed_ = 0;
   ReceiveBuffer received_;
   std::int64_t last_receive_ms_ = 0;
   // Bytes of the unfinished line at the buffer's start already on the screen.

@@ -41,6 +41,8 @@ std::uint64_t cleared_by(int n) {
   }
 }
 
+bool parameter_byte(unsigned char byte) { return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':'; }
+
 }  // namespace
 
 void ScreenRendition::feed(const char* bytes, std::size_t count) {
@@ -51,12 +53,29 @@ void ScreenRendition::feed(const char* bytes, std::size_t count) {
       // Text between sequences changes nothing: only ESC needs a look.
       const void* esc = std::memchr(p, kEsc, static_cast<std::size_t>(end - p));
       if (esc == nullptr) return;
-      p = static_cast<const unsigned char*>(esc) + 1;
+      p = static_cast<const unsigned char*>(esc);
+      if (const unsigned char* after = whole_sequence(p, end)) {
+        p = after;
+        continue;
+      }
+      ++p;
       state_ = State::kEscape;
       continue;
     }
     sequence_byte(*p++);
   }
+}
+
+const unsigned char* ScreenRendition::whole_sequence(const unsigned char* esc, const unsigned char* end) {
+  if (end - esc < 3 || esc[1] != '[') return nullptr;
+  const unsigned char* first = esc + 2;
+  const unsigned char* q = first;
+  while (q < end && parameter_byte(*q)) ++q;
+  if (q == end || *q < 0x40 || *q > 0x7E) return nullptr;
+  const auto length = static_cast<std::size_t>(q - first);
+  if (length <= kMaxParameterText)
+    final_byte(*q, std::string_view(reinterpret_cast<const char*>(first), length));
+  return q + 1;
 }
 
 void ScreenRendition::sequence_byte(unsigned char byte) {
@@ -77,15 +96,18 @@ void ScreenRendition::sequence_byte(unsigned char byte) {
         state_ = State::kCsi;
         parameters_.clear();
       } else if (byte == '7') {
+        fold_pending();
         saved_ = current_;
       } else if (byte == '8') {
+        fold_pending();
         current_ = saved_;
       } else if (byte == 'c') {
+        pending_.clear();
         current_ = saved_ = Rendition{};
       }
       return;
     case State::kCsi:
-      if ((byte >= '0' && byte <= '9') || byte == ';' || byte == ':') {
+      if (parameter_byte(byte)) {
         if (parameters_.size() < kMaxParameterText) {
           parameters_.push_back(static_cast<char>(byte));
           return;
@@ -95,9 +117,7 @@ void ScreenRendition::sequence_byte(unsigned char byte) {
       }
       if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::kGround;
-        if (byte == 'm') apply_parameters();
-        if (byte == 's') saved_ = current_;
-        if (byte == 'u') current_ = saved_;
+        final_byte(byte, parameters_);
         return;
       }
       // A private marker or an intermediate: not a rendition.
@@ -109,10 +129,47 @@ void ScreenRendition::sequence_byte(unsigned char byte) {
   }
 }
 
-void ScreenRendition::apply_parameters() {
+void ScreenRendition::final_byte(unsigned char byte, std::string_view parameters) {
+  if (byte == 'm') {
+    select_rendition(parameters);
+  } else if (byte == 's') {
+    fold_pending();
+    saved_ = current_;
+  } else if (byte == 'u') {
+    fold_pending();
+    current_ = saved_;
+  }
+}
+
+void ScreenRendition::select_rendition(std::string_view parameters) {
+  // A leading 0 (or nothing) undoes everything before it.
+  const std::size_t semicolon = parameters.find(';');
+  if (main_number(parameters.substr(0, semicolon)) == 0 &&
+      parameters.substr(0, semicolon).find(':') == std::string_view::npos) {
+    pending_.clear();
+    current_.flags = 0;
+    current_.foreground.clear();
+    current_.background.clear();
+    current_.underline_colour.clear();
+    if (semicolon == std::string_view::npos) return;
+    parameters.remove_prefix(semicolon + 1);
+  }
+  if (pending_.size() + parameters.size() >= kMaxPendingText) fold_pending();
+  pending_.append(parameters);
+  pending_.push_back('m');
+}
+
+void ScreenRendition::fold_pending() {
+  std::string_view rest(pending_);
+  for (std::size_t m; (m = rest.find('m')) != std::string_view::npos; rest.remove_prefix(m + 1))
+    apply_parameters(rest.substr(0, m));
+  pending_.clear();
+}
+
+void ScreenRendition::apply_parameters(std::string_view parameters) {
   std::string_view params[kMaxParameters];
   std::size_t count = 0;
-  std::string_view rest(parameters_);
+  std::string_view rest(parameters);
   while (count < kMaxParameters) {
     const std::size_t semicolon = rest.find(';');
     params[count++] = rest.substr(0, semicolon);
@@ -164,7 +221,8 @@ std::size_t ScreenRendition::apply(const std::string_view* params, std::size_t c
   return 0;
 }
 
-std::string ScreenRendition::restore_sequence() const {
+std::string ScreenRendition::restore_sequence() {
+  fold_pending();
   std::string sequence = "\x1b[0";
   for (int n : kFlagRenditions) {
     if (current_.flags & bit(n)) sequence += ';' + std::to_string(n);

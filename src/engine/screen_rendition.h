@@ -21,19 +21,29 @@ class ScreenRendition {
   // Outside any escape sequence: text written now prints as text.
   bool at_rest() const { return state_ == State::kGround; }
   // "ESC[0m" and the parameters that set again what is in force now.
-  std::string restore_sequence() const;
+  std::string restore_sequence();
 
  private:
   enum class State { kGround, kEscape, kCsi, kOtherCsi };
 
+  // A whole control sequence found in one piece of text, handled without
+  // the byte-by-byte states: returns the byte after it, or nullptr when it
+  // is not one (it is then read byte by byte).
+  const unsigned char* whole_sequence(const unsigned char* esc, const unsigned char* end);
   void sequence_byte(unsigned char byte);
-  void apply_parameters();
+  void final_byte(unsigned char byte, std::string_view parameters);
+  // An SGR's parameters are kept as written until the rendition is asked
+  // for: most of what servers write is undone by an SGR 0 soon after.
+  void select_rendition(std::string_view parameters);
+  void fold_pending();
+  void apply_parameters(std::string_view parameters);
   // Applies one parameter (with its colon sub-parameters, if any); returns
   // how many of the following ';' parameters it used too.
   std::size_t apply(const std::string_view* params, std::size_t count);
 
   // Bounded: a longer parameter text is not a rendition anyone writes.
   static constexpr std::size_t kMaxParameterText = 128;
+  static constexpr std::size_t kMaxPendingText = 1024;
 
   struct Rendition {
     // Bit n stands for the rendition SGR n sets (1 to 9, 21, 53).
@@ -46,6 +56,8 @@ class ScreenRendition {
   State state_ = State::kGround;
   std::string parameters_;
   Rendition current_;
+  // SGR parameters not yet applied to current_, each ended by 'm'.
+  std::string pending_;
   // What DECSC (ESC 7) and SCOSC (CSI s) keep, with the cursor, for DECRC and SCORC.
   Rendition saved_;
 };

@@ -9,6 +9,12 @@
 namespace zelbar {
 namespace {
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 struct RenditionCase {
   const char* name;
   std::string written;
@@ -41,6 +47,8 @@ const RenditionCase kCases[] = {
     {"SCOSC and SCORC keep it", "\x1b[35m\x1b[s\x1b[0m\x1b[u", "\x1b[0;35m"},
     {"RIS resets", "\x1b[33m\x1b" "c", "\x1b[0m"},
     {"an endless parameter is dropped", "\x1b[32m\x1b[" + std::string(300, '1') + "m", "\x1b[0;32m"},
+    {"a long run without a reset", repeated("\x1b[1m\x1b[3;31m\x1b[23m", 120) + "\x1b[4m", "\x1b[0;1;4;31m"},
+    {"a colour cut short at the end of one sequence", "\x1b[33;38;5m\x1b[208m", "\x1b[0;33m"},
 };
 
 TEST(ScreenRendition, RestoresWhatTheBytesLeftInForceHoweverTheyArrive) {
