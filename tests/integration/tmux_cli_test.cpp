@@ -257,6 +257,36 @@ TEST_F(TmuxCliTest, TypedTextShowsInItsOwnColourAndTheServersGoesOn) {
             "\x1b[0m\n");
 }
 
+// In a UTF-8 session the input line moves and erases over wide characters
+// by their two cells, on the real terminal as well as in the line.
+TEST_F(TmuxCliTest, EditingOverWideCharactersKeepsThePaneAndTheLineTogether) {
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
+    received = receive_until(server, "\xff\xfd\x2a");
+    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
+    received = receive_until(server, "UTF-8\xff\xf0");
+    server.send("> ");
+    received = receive_until(server, "ok\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type("say \xe5\x9c\xb0\xe5\x9b\xb3 ok");  // "say 地図 ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe5\x9b\xb3 ok")) << pane->screen();
+  pane->keys({"Left", "Left", "Left", "BSpace"});
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 8) << pane->screen();  // after "> say " and the two cells of 地
+  pane->type("\xe6\xbc\xa2");  // 漢 typed before " ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe6\xbc\xa2 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 10) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find("say \xe5\x9c\xb0\xe6\xbc\xa2 ok\n"), std::string::npos) << received;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
 TEST_F(TmuxCliTest, AResetAfterTheConnectionWasUpEndsLikeACloseAndFlushesTheLogs) {
   std::atomic<bool> capturing{false};
   std::thread script([&] {
