@@ -121,6 +121,16 @@ ScreenRendition& Engine::screen_rendition() {
   return rendition_;
 }
 
+void Engine::screen_write_keeping_rendition(std::string_view text) {
+  follow_rendition();
+  const int before = screen_buffer_.fill();
+  screen_write(text);
+  // Unless a flush took part of it (the rendition has followed that part
+  // and must follow the rest), the text is passed over.
+  if (rendition_followed_ == before && screen_buffer_.fill() == before + static_cast<int>(text.size()))
+    rendition_followed_ = screen_buffer_.fill();
+}
+
 void Engine::hide_input_line() {
   if (input_hooks_) input_hooks_->hide_input_line();
 }

@@ -103,6 +103,10 @@ class Engine final : public EvalHost {
   int screen_fill() const { return screen_buffer_.fill(); }
   // The rendition everything written so far leaves in force.
   ScreenRendition& screen_rendition();
+  // Writes text that leaves the rendition as it found it (text in a
+  // rendition of its own, then the one in force written back), so the
+  // rendition need not follow it.
+  void screen_write_keeping_rendition(std::string_view text);
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);

@@ -101,9 +101,11 @@ void ScreenRendition::sequence_byte(unsigned char byte) {
       } else if (byte == '8') {
         fold_pending();
         current_ = saved_;
+        changed();
       } else if (byte == 'c') {
         pending_.clear();
         current_ = saved_ = Rendition{};
+        changed();
       }
       return;
     case State::kCsi:
@@ -138,10 +140,12 @@ void ScreenRendition::final_byte(unsigned char byte, std::string_view parameters
   } else if (byte == 'u') {
     fold_pending();
     current_ = saved_;
+    changed();
   }
 }
 
 void ScreenRendition::select_rendition(std::string_view parameters) {
+  changed();
   // A leading 0 (or nothing) undoes everything before it.
   const std::size_t semicolon = parameters.find(';');
   if (main_number(parameters.substr(0, semicolon)) == 0 &&
@@ -221,9 +225,11 @@ std::size_t ScreenRendition::apply(const std::string_view* params, std::size_t c
   return 0;
 }
 
-std::string ScreenRendition::restore_sequence() {
+const std::string& ScreenRendition::restore_sequence() {
   fold_pending();
-  std::string sequence = "\x1b[0";
+  if (!restore_.empty()) return restore_;
+  std::string& sequence = restore_;
+  sequence = "\x1b[0";
   for (int n : kFlagRenditions) {
     if (current_.flags & bit(n)) sequence += ';' + std::to_string(n);
   }

@@ -21,7 +21,7 @@ class ScreenRendition {
   // Outside any escape sequence: text written now prints as text.
   bool at_rest() const { return state_ == State::kGround; }
   // "ESC[0m" and the parameters that set again what is in force now.
-  std::string restore_sequence();
+  const std::string& restore_sequence();
 
  private:
   enum class State { kGround, kEscape, kCsi, kOtherCsi };
@@ -36,6 +36,7 @@ class ScreenRendition {
   // for: most of what servers write is undone by an SGR 0 soon after.
   void select_rendition(std::string_view parameters);
   void fold_pending();
+  void changed() { restore_.clear(); }
   void apply_parameters(std::string_view parameters);
   // Applies one parameter (with its colon sub-parameters, if any); returns
   // how many of the following ';' parameters it used too.
@@ -58,6 +59,8 @@ class ScreenRendition {
   Rendition current_;
   // SGR parameters not yet applied to current_, each ended by 'm'.
   std::string pending_;
+  // restore_sequence() until the rendition changes; empty when not made.
+  std::string restore_;
   // What DECSC (ESC 7) and SCOSC (CSI s) keep, with the cursor, for DECRC and SCORC.
   Rendition saved_;
 };

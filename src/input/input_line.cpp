@@ -93,7 +93,7 @@ int InputLine::cells(int from, int to) const {
   return display_cells(std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
-void InputLine::write_visible_form(unsigned char byte) {
+void InputLine::append_visible_form(unsigned char byte, std::string& out) const {
   char form[8];
   int n = 0;
   if (byte >= 0x80 && utf8()) {
@@ -109,28 +109,38 @@ void InputLine::write_visible_form(unsigned char byte) {
     form[0] = static_cast<char>(byte);
     n = 1;
   }
-  engine_.screen_write(form, n);
+  out.append(form, static_cast<std::size_t>(n));
+}
+
+const std::string& InputLine::echo_colour_sequence(const Rgb& colour) {
+  if (!echo_sequence_colour_ || *echo_sequence_colour_ != colour) {
+    char start[32];
+    int n = std::snprintf(start, sizeof start, "\x1b[0;38;2;%d;%d;%dm", colour.red, colour.green, colour.blue);
+    echo_sequence_.assign(start, static_cast<std::size_t>(n));
+    echo_sequence_colour_ = colour;
+  }
+  return echo_sequence_;
 }
 
 // The echo's own rendition replaces the server's whole (ESC[0 first), so
-// a server's underline or background does not carry into typed text. Inside
-// a sequence the server has not finished, the echo stays as it is.
-std::string InputLine::open_echo_colour() {
-  const std::optional<Rgb>& colour = engine_.config().EchoColour;
-  if (!colour || !engine_.screen_rendition().at_rest()) return {};
-  std::string restore = engine_.screen_rendition().restore_sequence();
-  char start[32];
-  int n = std::snprintf(start, sizeof start, "\x1b[0;38;2;%d;%d;%dm", colour->red, colour->green, colour->blue);
-  engine_.screen_write(start, n);
-  return restore;
-}
-
+// a server's underline or background does not carry into typed text; the
+// server's is written back after it. Inside a sequence the server has not
+// finished, the echo stays as it is.
 void InputLine::echo_text(std::string_view bytes) {
   if (bytes.empty()) return;
   hidden_ = false;
-  const std::string restore = open_echo_colour();
-  for (char c : bytes) write_visible_form(static_cast<unsigned char>(c));
-  if (!restore.empty()) engine_.screen_write(restore);
+  std::string echo;
+  const std::optional<Rgb>& colour = engine_.config().EchoColour;
+  ScreenRendition& rendition = engine_.screen_rendition();
+  const bool coloured = colour && rendition.at_rest();
+  if (coloured) echo = echo_colour_sequence(*colour);
+  for (char c : bytes) append_visible_form(static_cast<unsigned char>(c), echo);
+  if (!coloured) {
+    engine_.screen_write(echo);
+    return;
+  }
+  echo += rendition.restore_sequence();
+  engine_.screen_write_keeping_rendition(echo);
 }
 
 void InputLine::echo_erase(int n) {

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "settings/session_config.h"
 
 namespace zelbar {
 
@@ -78,15 +81,13 @@ class InputLine {
   void replace(std::string_view text);
 
  private:
-  void write_visible_form(unsigned char byte);
+  void append_visible_form(unsigned char byte, std::string& out) const;
+  const std::string& echo_colour_sequence(const Rgb& colour);
   // The UTF-8 character of the line that starts at start ends here; the one
   // that ends at end starts here (one byte, and its continuation bytes).
   int character_end(int start) const;
   int character_start(int end) const;
   bool zero_width_at(int start) const;
-  // Writes the echo colour's rendition; returns what gives the server's
-  // back, or nothing when the echo stays uncoloured.
-  std::string open_echo_colour();
 
   Engine& engine_;
   InputTerminal* terminal_ = nullptr;
@@ -94,6 +95,9 @@ class InputLine {
   std::int32_t cursor_offset_ = 0;
   bool hidden_ = false;
   bool insert_mode_ = true;
+  // The SGR sequence of the echo colour, made once for each colour.
+  std::string echo_sequence_;
+  std::optional<Rgb> echo_sequence_colour_;
 };
 
 }  // namespace zelbar

@@ -90,6 +90,20 @@ TEST_F(EchoColourTest, ServerTextAfterTypingKeepsItsRendition) {
   EXPECT_EQ(client->engine().screen_rendition().restore_sequence(), "\x1b[0;1;33;44m");
 }
 
+// An echo longer than the screen buffer is interpreted in parts on its
+// way; the rendition followed is still the server's after it.
+TEST_F(EchoColourTest, AnEchoLongerThanTheScreenBufferLeavesTheServersRendition) {
+  receive("\x1b[1;33m> ");
+  key(std::string(3000, 'x'));
+  key(kHome);
+  echoed();
+  key("X");
+  const std::string written = echoed();
+  EXPECT_EQ(written.substr(0, kYellow.size() + 2), kYellow + "Xx") << written.substr(0, 40);
+  EXPECT_EQ(written.substr(written.size() - 10), "x\x1b[0;1;33m");
+  EXPECT_EQ(client->engine().screen_rendition().restore_sequence(), "\x1b[0;1;33m");
+}
+
 // A line hidden for server text and shown again is coloured again, and the
 // server text between is not.
 TEST_F(EchoColourTest, AShownAgainLineIsColouredAgain) {
