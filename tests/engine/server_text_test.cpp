@@ -17,6 +17,9 @@ namespace {
 class ServerTextTest : public testing::ClientFixture {
  protected:
   ServerTextTest() {
+    // The prompt rules as they apply once an unfinished line is taken as it
+    // is; how long it waits before that is the held-lines tests' subject.
+    client->config().LineHoldMs = 0;
     type("#option -echo");
     type("#option -info");
     screen();
