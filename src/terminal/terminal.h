@@ -22,7 +22,7 @@
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
 #include "terminal/screen_rows.h"
-#include "terminal/utf8_decoder.h"
+#include "charset/utf8_decoder.h"
 
 namespace zelbar {
 

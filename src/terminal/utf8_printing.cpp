@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "terminal/cell_text.h"
-#include "terminal/code_width.h"
+#include "charset/code_width.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {

@@ -1,4 +1,4 @@
-#include "terminal/code_width.h"
+#include "charset/code_width.h"
 
 #include <algorithm>
 #include <iterator>
