@@ -24,10 +24,12 @@ class LivePane {
 
  private:
   void wanted_row(const Terminal& terminal, int screen_row, Cell cursor, Cell* out) const;
-  void paint_row(DrawContext& context, TerminalPainter& painter, int r, const Cell* wanted, int cols);
+  void paint_row(DrawContext& context, TerminalPainter& painter, const CellExtras& extras, int r, const Cell* wanted,
+                 int cols);
 
   QImage image_;
   std::vector<Cell> shown_, wanted_;
+  std::uint64_t extras_generation_ = 0;
 };
 
 }  // namespace zelbar

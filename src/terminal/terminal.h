@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "settings/session_config.h"
 #include "terminal/cell.h"
+#include "terminal/cell_extras.h"
 #include "terminal/cell_geometry.h"
 #include "terminal/char_translation.h"
 #include "links/terminal_host.h"
@@ -129,6 +130,8 @@ class Terminal final : private ParserSink {
   // A cell of the live screen; x = cols is the row's end cell.
   Cell screen_cell(int x, int y) const { return row_cells(screen_top() + y)[x]; }
   Cell current_attr() const { return current_attr_; }
+  // What the cells' extras indices name: extended colours and marks.
+  const CellExtras& cell_extras() const { return extras_; }
   Cell blank_cell() const { return blank_cell_; }
   RowSpan margins() const { return margins_; }
   int top_margin() const { return margins_.top; }
@@ -244,6 +247,11 @@ class Terminal final : private ParserSink {
   void set_vt52_mode(bool on);
   void begin_flush();
   void end_flush();
+  // The cell naming extra; when the table is full its unused entries are
+  // collected first, and without a free one the cell loses its extras.
+  void set_extra(Cell& cell, const CellExtra& extra);
+  void collect_cell_extras();
+  Cell without_mark(Cell cell);
 
   // CSI sequences (csi_sequences.cpp).
   void cup(const CsiSequence& s);
@@ -279,6 +287,7 @@ class Terminal final : private ParserSink {
   TerminalHost& host_;
 
   ScreenRows screen_;
+  CellExtras extras_;
 
   // Cursor and attributes.
   CellPos cursor_;

@@ -48,16 +48,12 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
     if (r == cursor_row_in_view && x == cursor_.x) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
-      if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
+      if (hide_blinking && (cell & ATTR_BLINK)) cell = (without_mark(cell) & ~CELL_CHAR) | 0x20;
       cell &= ~ATTR_BLINK;
     }
     wanted[x] = cell;
   }
 }
-
-namespace {
-
-}  // namespace
 
 // Draws the runs of changed cells, then takes the row as shown.
 void Terminal::paint_row(DrawContext* context, int r) {
@@ -65,7 +61,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
   const int line_size = cell_line_size(wanted[cols()]);
-  for_each_changed_run(wanted, shown, cols(), [&](int column, const char32_t* text, int count, Cell attr) {
+  for_each_changed_run(extras_, wanted, shown, cols(), [&](int column, const char32_t* text, int count, CellBits attr) {
     platform_.window_draw_text(context, column, r, text, count, attr, line_size);
   });
   std::copy(wanted, wanted + stride(), shown);

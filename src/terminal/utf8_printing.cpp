@@ -123,7 +123,7 @@ void Terminal::print_utf8_slowly(const unsigned char* bytes, std::size_t count) 
 // ... x + width - 1 are about to be written.
 void Terminal::split_wide_edges(Cell* row, int x, int width) {
   if (!wide_cells_seen_) return;  // no wide character printed yet: nothing to split
-  auto blank = [](Cell& cell) { cell = (cell & ~(CELL_CHAR | ATTR_WIDE_TAIL)) | 0x20; };
+  auto blank = [&](Cell& cell) { cell = (without_mark(cell) & ~(CELL_CHAR | ATTR_WIDE_TAIL)) | 0x20; };
   if (x > 0 && (row[x] & ATTR_WIDE_TAIL)) blank(row[x - 1]);
   if (x + width < cols() && (row[x + width] & ATTR_WIDE_TAIL)) blank(row[x + width]);
 }
@@ -184,8 +184,10 @@ void Terminal::add_mark(char32_t mark) {
   if (x < 0) return;
   Cell* row = screen_line(cursor_.y);
   if ((row[x] & ATTR_WIDE_TAIL) && x > 0) --x;
-  if (mark >= kFirstKeptMark && mark <= kLastKeptMark && (row[x] & CELL_MARK) == 0) {
-    row[x] |= mark_bits(mark);
+  if (mark >= kFirstKeptMark && mark <= kLastKeptMark && extras_.mark(row[x]) == 0) {
+    CellExtra extra = extras_.of(row[x]);
+    extra.mark = mark;
+    set_extra(row[x], extra);
     output_since_update_ = true;
   }
   if (screen_text_wanted()) {

@@ -292,11 +292,11 @@ class ScriptRun {
       if (!need(2)) return;
       const int row = static_cast<int>(number(w[0]));
       if (t.screen_top() + row < 0) return fail("line outside the row store");
-      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline"));
+      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline", t.cell_extras()));
     } else if (c == "sgr") {
       if (!need(3)) return;
       const Cell cell = t.screen_cell(static_cast<int>(number(w[0])), static_cast<int>(number(w[1])));
-      expect_bytes("sgr", w[2], sgr_sequence(cell));
+      expect_bytes("sgr", w[2], sgr_sequence(t.cell_extras().drawn(cell)));
     } else if (c == "cursor") {
       if (!need(2)) return;
       expect("cursor x", number(w[0]), long{t.cursor_x()});
