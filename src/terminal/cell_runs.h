@@ -12,9 +12,7 @@ namespace zelbar {
 
 namespace cell_vectors {
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
 typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef Cell Cells4 __attribute__((vector_size(4 * sizeof(Cell))));
 typedef Cell Cells8 __attribute__((vector_size(8 * sizeof(Cell))));
 typedef Cell Cells16 __attribute__((vector_size(16 * sizeof(Cell))));
 }  // namespace cell_vectors
@@ -69,8 +67,10 @@ inline void store_cells_short(Cell* cells, const unsigned char* bytes, std::size
     store_cells_n<Bytes8, Cells8>(cells, bytes, attr);
     store_cells_n<Bytes8, Cells8>(cells + count - 8, bytes + count - 8, attr);
   } else if (count >= 4) {
-    store_cells_n<Bytes4, Cells4>(cells, bytes, attr);
-    store_cells_n<Bytes4, Cells4>(cells + count - 4, bytes + count - 4, attr);
+    // Widening four bytes to four words in vectors costs more than it
+    // saves: two overlapping fours, one cell at a time.
+    for (std::size_t k = 0; k < 4; ++k) cells[k] = attr | bytes[k];
+    for (std::size_t k = count - 4; k < count; ++k) cells[k] = attr | bytes[k];
   } else if (count > 0) {
     cells[0] = attr | bytes[0];
     cells[count / 2] = attr | bytes[count / 2];

@@ -68,7 +68,8 @@ struct Colours {
 void Terminal::select_graphic_rendition(const CsiSequence& s) {
   const bool rendition = feature(FEAT_RENDITION);
   const bool console_or_8 = console_or_8bit();
-  Colours colours{current_attr_, extras_.of(current_attr_)};
+  const CellExtra& start_extra = extras_.of(current_attr_);
+  Colours colours{current_attr_, start_extra};
   Cell& attr = colours.attr;
   auto set = [&](Cell bits, bool allowed) {
     if (allowed) attr |= bits;
@@ -120,7 +121,8 @@ void Terminal::select_graphic_rendition(const CsiSequence& s) {
       default: break;
     }
   }
-  set_extra(attr, colours.extra);
+  // Most sequences leave the extended colours as they were.
+  if ((attr & CELL_EXTRAS) != (current_attr_ & CELL_EXTRAS) || colours.extra != start_extra) set_extra(attr, colours.extra);
   current_attr_ = attr;
   // The erase colour keeps the blink bit too.
   if (erase_with_background_) blank_cell_ = (current_attr_ & (ATTR_COLOURS | ATTR_BLINK)) | 0x20;
