@@ -220,7 +220,7 @@ class Terminal final : private ParserSink {
   void print_8bit(const unsigned char* bytes, std::size_t count);
   void print_utf8(const unsigned char* bytes, std::size_t count);
   void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
-  void write_narrow_codes(const char32_t* codes, std::size_t count);
+  void write_narrow_cells(const Cell* cells, std::size_t count);
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);

@@ -31,55 +31,74 @@ std::size_t whole_sequence(const unsigned char* bytes, std::size_t i, std::size_
   return 0;
 }
 
+// Latin, Greek and Cyrillic letters: one cell, no table lookup.
+bool plainly_narrow(char32_t code) { return (code >= 0xA0 && code < 0x300) || (code >= 0x370 && code < 0x483); }
+
 }  // namespace
 
 // The common case (as for 8-bit text: the ASCII set, no insert mode, no
-// selection, no log) gathers the characters one cell wide and writes them
-// a stretch at a time; the others go through print_code.
+// selection, no log) turns the characters one cell wide straight into
+// cells and writes them a stretch at a time; the others go through
+// print_code.
 void Terminal::print_utf8(const unsigned char* bytes, std::size_t count) {
   if (screen_insert_mode_ || selection_state_ != SelectionState::NONE ||
       charset_designation_[active_charset_] != CHARSET_ASCII || screen_text_wanted()) {
     return print_utf8_slowly(bytes, count);
   }
-  char32_t codes[kCodeBatch];
+  const Cell attr = current_attr_;
+  Cell cells[kCodeBatch];
   std::size_t n = 0;
   auto write = [&] {
-    if (n != 0) write_narrow_codes(codes, n);
+    if (n != 0) write_narrow_cells(cells, n);
     n = 0;
   };
-  for (std::size_t i = 0; i < count;) {
-    char32_t code = bytes[i];
-    std::size_t whole = 0;
-    if (code < 0x80 && !utf8_decoder_.pending()) {
-      ++i;
-    } else if (!utf8_decoder_.pending() && (whole = whole_sequence(bytes, i, count, code)) != 0) {
-      i += whole;
-      if (code < 0xA0 || code_width(code) != 1) {
-        write();
-        print_code(code);
-        continue;
-      }
-    } else {
+  // A code point that is not plainly one cell wide, or came out of the
+  // decoder: the stretch so far is written first.
+  auto other = [&](char32_t code) {
+    if (code >= 0xA0 && code_width(code) == 1) {
+      cells[n++] = attr | code_bits(code);
+      return;
+    }
+    write();
+    print_code(code);
+  };
+  std::size_t i = 0;
+  // Through the decoder, until it has nothing pending (or the bytes end).
+  auto decode = [&] {
+    do {
       const Utf8Decoder::Step step = utf8_decoder_.feed(bytes[i]);
       if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
       if (step == Utf8Decoder::Step::MORE) continue;
-      code = step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter;
-      if (code < 0xA0 || code_width(code) != 1) {
-        write();
-        print_code(code);
-        continue;
-      }
+      other(step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter);
+      if (n >= kCodeBatch - 1) write();
+    } while (i < count && utf8_decoder_.pending());
+  };
+  // A sequence cut by the last flush goes on first; from then on nothing
+  // is pending at the top of the loop.
+  if (utf8_decoder_.pending()) decode();
+  while (i < count) {
+    if (n >= kCodeBatch - 1) write();
+    const unsigned char b = bytes[i];
+    if (b < 0x80) {
+      cells[n++] = attr | b;
+      ++i;
+      continue;
     }
-    codes[n++] = code;
-    if (n == kCodeBatch) write();
+    char32_t code = 0;
+    if (const std::size_t whole = whole_sequence(bytes, i, count, code); whole != 0) {
+      i += whole;
+      if (plainly_narrow(code)) cells[n++] = attr | code_bits(code);
+      else other(code);
+      continue;
+    }
+    decode();
   }
   write();
 }
 
-// Code points that take one cell each, with the cursor and wrapping rules
-// of print_8bit.
-void Terminal::write_narrow_codes(const char32_t* codes, std::size_t count) {
-  const Cell attr = current_attr_;
+// Cells one cell wide each, with the cursor and wrapping rules of
+// print_8bit.
+void Terminal::write_narrow_cells(const Cell* cells, std::size_t count) {
   const int last = cols() - 1;
   std::size_t i = 0;
   while (i < count) {
@@ -88,13 +107,13 @@ void Terminal::write_narrow_codes(const char32_t* codes, std::size_t count) {
     const std::size_t room = std::min<std::size_t>(count - i, static_cast<std::size_t>(last - x));
     Cell* row = screen_line(cursor_.y);
     split_wide_edges(row, x, static_cast<int>(room));
-    for (std::size_t k = 0; k < room; ++k) row[x + static_cast<int>(k)] = attr | code_bits(codes[i + k]);
+    std::copy(cells + i, cells + i + room, row + x);
     i += room;
     cursor_.x = x + static_cast<int>(room);
     if (cursor_.x < last || i == count) continue;
     if (!auto_wrap_) i = count - 1;
     split_wide_edges(row, last, 1);
-    row[last] = attr | code_bits(codes[i++]);
+    row[last] = cells[i++];
     wrap_pending_ = auto_wrap_;
   }
   output_since_update_ = true;

@@ -74,10 +74,8 @@ std::string screen_row(const Terminal& terminal, int row) {
 }
 
 std::string cell_hex(Cell cell) {
-  char text[48];
-  const auto high = static_cast<unsigned long long>(cell >> 64), low = static_cast<unsigned long long>(cell);
-  if (high != 0) std::snprintf(text, sizeof text, "0x%llX%016llX", high, low);
-  else std::snprintf(text, sizeof text, "0x%llX", low);
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(cell));
   return text;
 }
 
