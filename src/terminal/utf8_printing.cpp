@@ -31,8 +31,21 @@ std::size_t whole_sequence(const unsigned char* bytes, std::size_t i, std::size_
   return 0;
 }
 
-// Latin, Greek and Cyrillic letters: one cell, no table lookup.
-bool plainly_narrow(char32_t code) { return (code >= 0xA0 && code < 0x300) || (code >= 0x370 && code < 0x483); }
+// The character at bytes[0] when it is ASCII or a whole two- or
+// three-byte sequence (three bytes are read): its length, 0 for anything
+// else. Decoded without branching on the length, which text that mixes
+// ASCII and other letters would mispredict.
+std::size_t short_sequence(const unsigned char* bytes, char32_t& code) {
+  // Lengths by lead byte: ASCII 1, C2-DF 2, E1-EC 3, anything else 0.
+  const unsigned b0 = bytes[0], b1 = bytes[1], b2 = bytes[2];
+  const std::size_t length = b0 < 0x80 ? 1 : (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE1 && b0 <= 0xEC) ? 3 : 0;
+  const bool tail1 = (b1 & 0xC0) == 0x80, tail2 = (b2 & 0xC0) == 0x80;
+  const char32_t two = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+  const char32_t three = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+  code = length == 1 ? b0 : length == 2 ? two : three;
+  const bool whole = length == 1 || (length == 2 && tail1) || (length == 3 && tail1 && tail2);
+  return whole ? length : 0;
+}
 
 }  // namespace
 
@@ -48,57 +61,68 @@ void Terminal::print_utf8(const unsigned char* bytes, std::size_t count) {
   const Cell attr = current_attr_;
   Cell cells[kCodeBatch];
   std::size_t n = 0;
-  auto write = [&] {
-    if (n != 0) write_narrow_cells(cells, n);
-    n = 0;
-  };
-  // A code point that is not plainly one cell wide, or came out of the
-  // decoder: the stretch so far is written first.
-  auto other = [&](char32_t code) {
-    if (code >= 0xA0 && code_width(code) == 1) {
-      cells[n++] = attr | code_bits(code);
-      return;
-    }
-    write();
-    print_code(code);
-  };
   std::size_t i = 0;
-  // Through the decoder, until it has nothing pending (or the bytes end).
-  auto decode = [&] {
-    do {
-      const Utf8Decoder::Step step = utf8_decoder_.feed(bytes[i]);
-      if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
-      if (step == Utf8Decoder::Step::MORE) continue;
-      other(step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter);
-      if (n >= kCodeBatch - 1) write();
-    } while (i < count && utf8_decoder_.pending());
-  };
   // A sequence cut by the last flush goes on first; from then on nothing
   // is pending at the top of the loop.
-  if (utf8_decoder_.pending()) decode();
+  if (utf8_decoder_.pending()) i = decode_sequence(bytes, i, count, cells, n);
   while (i < count) {
-    if (n >= kCodeBatch - 1) write();
-    const unsigned char b = bytes[i];
-    if (b < 0x80) {
-      cells[n++] = attr | b;
-      ++i;
-      continue;
-    }
+    if (n >= kCodeBatch - 1) n = write_narrow_cells(cells, n);
     char32_t code = 0;
-    if (const std::size_t whole = whole_sequence(bytes, i, count, code); whole != 0) {
-      i += whole;
-      if (plainly_narrow(code)) cells[n++] = attr | code_bits(code);
-      else other(code);
+    std::size_t length = 0;
+    if (i + 3 <= count) {
+      length = short_sequence(bytes + i, code);
+    } else if (bytes[i] < 0x80) {
+      code = bytes[i], length = 1;
+    } else {
+      length = whole_sequence(bytes, i, count, code);
+    }
+    if (length == 0) {
+      i = decode_sequence(bytes, i, count, cells, n);
       continue;
     }
-    decode();
+    i += length;
+    // Past ASCII and Latin-1, Greek and Cyrillic the width is looked up;
+    // C1 controls are not printed as such.
+    if (code - 0x80 < 0x20 || (code >= 0x300 && (code < 0x370 || code >= 0x483))) {
+      n = add_other_code(cells, n, code);
+      continue;
+    }
+    cells[n++] = attr | code_bits(code);
   }
-  write();
+  write_narrow_cells(cells, n);
+}
+
+// A code point after the cells gathered so far: gathered too when it takes
+// one cell, else printed on its own after them. Gives the new count.
+std::size_t Terminal::add_other_code(Cell* cells, std::size_t n, char32_t code) {
+  if (code >= 0xA0 && code_width(code) == 1) {
+    cells[n] = current_attr_ | code_bits(code);
+    return n + 1;
+  }
+  write_narrow_cells(cells, n);
+  print_code(code);
+  return 0;
+}
+
+// Through the decoder from bytes[i], until it has nothing pending or the
+// bytes end; gives the position after.
+std::size_t Terminal::decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count, Cell* cells,
+                                      std::size_t& n) {
+  std::size_t gathered = n;
+  do {
+    const Utf8Decoder::Step step = utf8_decoder_.feed(bytes[i]);
+    if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
+    if (step == Utf8Decoder::Step::MORE) continue;
+    if (gathered >= kCodeBatch - 1) gathered = write_narrow_cells(cells, gathered);
+    gathered = add_other_code(cells, gathered, step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter);
+  } while (i < count && utf8_decoder_.pending());
+  n = gathered;
+  return i;
 }
 
 // Cells one cell wide each, with the cursor and wrapping rules of
-// print_8bit.
-void Terminal::write_narrow_cells(const Cell* cells, std::size_t count) {
+// print_8bit. Gives 0, the cells left to write.
+std::size_t Terminal::write_narrow_cells(const Cell* cells, std::size_t count) {
   const int last = cols() - 1;
   std::size_t i = 0;
   while (i < count) {
@@ -117,6 +141,7 @@ void Terminal::write_narrow_cells(const Cell* cells, std::size_t count) {
     wrap_pending_ = auto_wrap_;
   }
   output_since_update_ = true;
+  return 0;
 }
 
 void Terminal::print_utf8_slowly(const unsigned char* bytes, std::size_t count) {
