@@ -12,9 +12,43 @@ namespace zelbar {
 
 namespace cell_vectors {
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::uint16_t Words8 __attribute__((vector_size(16)));
+typedef std::uint32_t Dwords4 __attribute__((vector_size(16)));
+typedef Cell Cells2 __attribute__((vector_size(16)));
 typedef Cell Cells8 __attribute__((vector_size(8 * sizeof(Cell))));
-typedef Cell Cells16 __attribute__((vector_size(16 * sizeof(Cell))));
+
+// Interleaving a vector's low or high half with zeros doubles the width of
+// its lanes (on a little-endian machine): the unpack instructions, where a
+// plain conversion would go lane by lane through scalar registers.
+inline Words8 widen_low(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+inline Words8 widen_high(Bytes16 v) {
+  return reinterpret_cast<Words8>(
+      __builtin_shufflevector(v, Bytes16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+inline Dwords4 widen_low(Words8 v) {
+  return reinterpret_cast<Dwords4>(__builtin_shufflevector(v, Words8{}, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+inline Dwords4 widen_high(Words8 v) {
+  return reinterpret_cast<Dwords4>(__builtin_shufflevector(v, Words8{}, 4, 12, 5, 13, 6, 14, 7, 15));
+}
+inline Cells2 widen_low(Dwords4 v) { return reinterpret_cast<Cells2>(__builtin_shufflevector(v, Dwords4{}, 0, 4, 1, 5)); }
+inline Cells2 widen_high(Dwords4 v) { return reinterpret_cast<Cells2>(__builtin_shufflevector(v, Dwords4{}, 2, 6, 3, 7)); }
+
+// Four cells from four words.
+inline void store_cells4(Cell* cells, Dwords4 codes, Cell attr) {
+  const Cells2 low = widen_low(codes) | attr, high = widen_high(codes) | attr;
+  std::memcpy(cells, &low, sizeof low);
+  std::memcpy(cells + 2, &high, sizeof high);
+}
+
+// Eight cells from eight words.
+inline void store_cells8(Cell* cells, Words8 codes, Cell attr) {
+  store_cells4(cells, widen_low(codes), attr);
+  store_cells4(cells + 4, widen_high(codes), attr);
+}
 }  // namespace cell_vectors
 
 // Eight cells a store where the vector unit allows: row blanking runs at
@@ -44,28 +78,27 @@ inline int ascii_graphics_prefix16(const unsigned char* bytes) {
 // Sixteen cells: each byte widened and joined with the attribute bits, in
 // vector registers.
 inline void store_cells16(Cell* cells, const unsigned char* bytes, Cell attr) {
-  using cell_vectors::Bytes16;
-  using cell_vectors::Cells16;
+  using namespace cell_vectors;
   Bytes16 v;
   std::memcpy(&v, bytes, sizeof v);
-  const Cells16 out = __builtin_convertvector(v, Cells16) | attr;
-  std::memcpy(cells, &out, sizeof out);
+  store_cells8(cells, widen_low(v), attr);
+  store_cells8(cells + 8, widen_high(v), attr);
 }
 
-template <typename ByteVector, typename CellVector>
-inline void store_cells_n(Cell* cells, const unsigned char* bytes, Cell attr) {
-  ByteVector v;
-  std::memcpy(&v, bytes, sizeof v);
-  const CellVector wide = __builtin_convertvector(v, CellVector) | attr;
-  std::memcpy(cells, &wide, sizeof wide);
+// Eight cells from eight bytes.
+inline void store_cells8(Cell* cells, const unsigned char* bytes, Cell attr) {
+  using namespace cell_vectors;
+  Bytes16 v{};
+  std::memcpy(&v, bytes, 8);
+  store_cells8(cells, widen_low(v), attr);
 }
 
 // Up to fifteen cells, as two overlapping vector stores where they fit.
 inline void store_cells_short(Cell* cells, const unsigned char* bytes, std::size_t count, Cell attr) {
   using namespace cell_vectors;
   if (count >= 8) {
-    store_cells_n<Bytes8, Cells8>(cells, bytes, attr);
-    store_cells_n<Bytes8, Cells8>(cells + count - 8, bytes + count - 8, attr);
+    store_cells8(cells, bytes, attr);
+    store_cells8(cells + count - 8, bytes + count - 8, attr);
   } else if (count >= 4) {
     // Widening four bytes to four words in vectors costs more than it
     // saves: two overlapping fours, one cell at a time.
