@@ -65,7 +65,28 @@ struct Colours {
 
 }  // namespace
 
+// The commonest sequences by far set one basic colour or reset; without
+// extended colours in use they change just the cell's 4-bit fields.
+bool Terminal::set_basic_colour(const CsiSequence& s) {
+  if (s.stored_params() != 1 || (current_attr_ & CELL_EXTRAS) != 0) return false;
+  const unsigned p = s.params[0];
+  if (p - 30 < 8) {
+    current_attr_ = (current_attr_ & ~ATTR_FG_MASK) | (static_cast<Cell>(p - 30) << ATTR_FG_SHIFT);
+  } else if (p - 40 < 8) {
+    current_attr_ = (current_attr_ & ~ATTR_BG_MASK) | (static_cast<Cell>(p - 40) << ATTR_BG_SHIFT);
+  } else if (p == 0) {
+    current_attr_ = ATTR_DEFAULT;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Terminal::select_graphic_rendition(const CsiSequence& s) {
+  if (set_basic_colour(s)) {
+    if (erase_with_background_) blank_cell_ = (current_attr_ & (ATTR_COLOURS | ATTR_BLINK)) | 0x20;
+    return;
+  }
   const bool rendition = feature(FEAT_RENDITION);
   const bool console_or_8 = console_or_8bit();
   const CellExtra& start_extra = extras_.of(current_attr_);

@@ -227,7 +227,12 @@ class Terminal final : private ParserSink {
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);
-  void end_partial_character();
+  // A control or sequence cut a character short: it shows as U+FFFD.
+  void end_partial_character() {
+    if (utf8_decoder_.pending()) show_cut_character();
+  }
+  void show_cut_character();
+  bool set_basic_colour(const CsiSequence& s);
   void print_byte(unsigned char b);
   void take_pending_wrap();
   bool screen_text_wanted();

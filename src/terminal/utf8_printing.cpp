@@ -172,9 +172,7 @@ void Terminal::split_wide_edges(Cell* row, int x, int width) {
   if (x + width < cols() && (row[x + width] & ATTR_WIDE_TAIL)) blank(row[x + width]);
 }
 
-// A control or sequence cut a character short: it shows as U+FFFD.
-void Terminal::end_partial_character() {
-  if (!utf8_decoder_.pending()) return;
+void Terminal::show_cut_character() {
   utf8_decoder_.reset();
   print_code(kReplacementCharacter);
 }
