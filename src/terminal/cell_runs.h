@@ -75,6 +75,19 @@ inline int ascii_graphics_prefix16(const unsigned char* bytes) {
   return 16;
 }
 
+// How many of the sixteen bytes, from the first, are ASCII (below 0x80).
+inline int ascii_prefix16(const unsigned char* bytes) {
+  using cell_vectors::Bytes16;
+  Bytes16 v;
+  std::memcpy(&v, bytes, sizeof v);
+  const Bytes16 high = v >= 0x80;
+  std::uint64_t halves[2];
+  std::memcpy(halves, &high, sizeof halves);
+  if (halves[0] != 0) return __builtin_ctzll(halves[0]) / 8;
+  if (halves[1] != 0) return 8 + __builtin_ctzll(halves[1]) / 8;
+  return 16;
+}
+
 // Sixteen cells: each byte widened and joined with the attribute bits, in
 // vector registers.
 inline void store_cells16(Cell* cells, const unsigned char* bytes, Cell attr) {

@@ -50,11 +50,6 @@ constexpr int searched_width(char32_t code) {
   return in_table(kWide, code) ? 2 : 1;
 }
 
-// The widths of the basic multilingual plane, two bits a code point, so
-// the characters of most text are found without a search.
-constexpr char32_t kPlaneEnd = 0x10000;
-using PlaneWidths = std::array<std::uint8_t, kPlaneEnd / 4>;
-
 template <std::size_t N>
 constexpr void set_widths(PlaneWidths& widths, const CodeRange (&table)[N], int width) {
   for (const CodeRange& range : table) {
@@ -73,12 +68,12 @@ constexpr PlaneWidths plane_widths() {
   return widths;
 }
 
-constexpr PlaneWidths kPlaneWidths = plane_widths();
-
 }  // namespace
 
+constexpr PlaneWidths kPlaneWidths = plane_widths();
+
 int code_width_beyond_latin(char32_t code) {
-  if (code < kPlaneEnd) return (kPlaneWidths[code / 4] >> (2 * (code % 4))) & 3;
+  if (code < kPlaneEnd) return plane_code_width(code);
   return searched_width(code);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -222,8 +223,8 @@ class Terminal final : private ParserSink {
   void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
   std::size_t write_narrow_cells(const Cell* cells, std::size_t count);
   std::size_t add_other_code(Cell* cells, std::size_t n, char32_t code);
-  std::size_t decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count, Cell* cells,
-                              std::size_t& n);
+  std::pair<std::size_t, std::size_t> decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count,
+                                                      Cell* cells, std::size_t n);
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);

@@ -2,7 +2,12 @@
 // is decoded a byte at a time into code points that take one cell, two
 // (East Asian wide characters) or none (a combining mark over the last one).
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+#include <cstdint>
 
+#include "terminal/cell_runs.h"
 #include "terminal/cell_text.h"
 #include "terminal/code_width.h"
 #include "terminal/terminal.h"
@@ -31,20 +36,33 @@ std::size_t whole_sequence(const unsigned char* bytes, std::size_t i, std::size_
   return 0;
 }
 
-// The character at bytes[0] when it is ASCII or a whole two- or
-// three-byte sequence (three bytes are read): its length, 0 for anything
-// else. Decoded without branching on the length, which text that mixes
-// ASCII and other letters would mispredict.
-std::size_t short_sequence(const unsigned char* bytes, char32_t& code) {
-  // Lengths by lead byte: ASCII 1, C2-DF 2, E1-EC 3, anything else 0.
+// The length of a character by its first byte when the character is
+// ASCII (1) or a two-byte (C2-DF) or three-byte sequence (E1-EC) that needs
+// no range check beyond its continuation bytes; 0 for anything else.
+constexpr std::array<std::uint8_t, 256> kShortLengths = [] {
+  std::array<std::uint8_t, 256> lengths{};
+  for (int b = 0; b < 0x80; ++b) lengths[b] = 1;
+  for (int b = 0xC2; b <= 0xDF; ++b) lengths[b] = 2;
+  for (int b = 0xE1; b <= 0xEC; ++b) lengths[b] = 3;
+  return lengths;
+}();
+
+// A printable character one cell wide at bytes[0] (three bytes are read):
+// its length and code point, or length 0 when it is anything else (a wide
+// or zero-width character, a C1 control, a longer or broken sequence).
+// Decoded without branching on the length, which text that mixes ASCII
+// and other letters would mispredict.
+std::size_t short_narrow_character(const unsigned char* bytes, char32_t& code) {
   const unsigned b0 = bytes[0], b1 = bytes[1], b2 = bytes[2];
-  const std::size_t length = b0 < 0x80 ? 1 : (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE1 && b0 <= 0xEC) ? 3 : 0;
-  const bool tail1 = (b1 & 0xC0) == 0x80, tail2 = (b2 & 0xC0) == 0x80;
+  const unsigned length = kShortLengths[b0];
   const char32_t two = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-  const char32_t three = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-  code = length == 1 ? b0 : length == 2 ? two : three;
-  const bool whole = length == 1 || (length == 2 && tail1) || (length == 3 && tail1 && tail2);
-  return whole ? length : 0;
+  const char32_t three = ((two & 0x3FF) << 6) | (b2 & 0x3F);
+  // Masks, not a branch or a table, pick the decoded value.
+  const char32_t two_or_more = 0u - static_cast<char32_t>(length >= 2), three_long = 0u - static_cast<char32_t>(length == 3);
+  code = (b0 & ~two_or_more) | (two & two_or_more & ~three_long) | (three & three_long);
+  const bool tails = ((length < 2) | ((b1 & 0xC0) == 0x80)) & ((length < 3) | ((b2 & 0xC0) == 0x80));
+  const bool narrow = ((code < 0x80) | (code >= 0xA0)) & (plane_code_width(code) == 1);
+  return (length != 0) & tails & narrow ? length : 0;
 }
 
 }  // namespace
@@ -64,30 +82,34 @@ void Terminal::print_utf8(const unsigned char* bytes, std::size_t count) {
   std::size_t i = 0;
   // A sequence cut by the last flush goes on first; from then on nothing
   // is pending at the top of the loop.
-  if (utf8_decoder_.pending()) i = decode_sequence(bytes, i, count, cells, n);
+  if (utf8_decoder_.pending()) std::tie(i, n) = decode_sequence(bytes, i, count, cells, n);
   while (i < count) {
-    if (n >= kCodeBatch - 1) n = write_narrow_cells(cells, n);
+    if (n >= kCodeBatch - 16) n = write_narrow_cells(cells, n);
+    if (i + 16 <= count) {
+      // The ASCII before the next other character, sixteen cells at a time;
+      // the cells past it are scratch the next ones overwrite.
+      const int ascii = ascii_prefix16(bytes + i);
+      store_cells16(cells + n, bytes + i, attr);
+      n += static_cast<std::size_t>(ascii);
+      i += static_cast<std::size_t>(ascii);
+      if (ascii == 16) continue;
+    }
     char32_t code = 0;
-    std::size_t length = 0;
     if (i + 3 <= count) {
-      length = short_sequence(bytes + i, code);
-    } else if (bytes[i] < 0x80) {
-      code = bytes[i], length = 1;
-    } else {
-      length = whole_sequence(bytes, i, count, code);
+      if (const std::size_t length = short_narrow_character(bytes + i, code); length != 0) {
+        cells[n++] = attr | code_bits(code);
+        i += length;
+        continue;
+      }
     }
-    if (length == 0) {
-      i = decode_sequence(bytes, i, count, cells, n);
-      continue;
-    }
-    i += length;
-    // Past ASCII and Latin-1, Greek and Cyrillic the width is looked up;
-    // C1 controls are not printed as such.
-    if (code - 0x80 < 0x20 || (code >= 0x300 && (code < 0x370 || code >= 0x483))) {
+    if (const std::size_t whole = whole_sequence(bytes, i, count, code); whole != 0) {
+      i += whole;
       n = add_other_code(cells, n, code);
-      continue;
+    } else if (bytes[i] < 0x80) {
+      cells[n++] = attr | bytes[i++];
+    } else {
+      std::tie(i, n) = decode_sequence(bytes, i, count, cells, n);
     }
-    cells[n++] = attr | code_bits(code);
   }
   write_narrow_cells(cells, n);
 }
@@ -105,9 +127,9 @@ std::size_t Terminal::add_other_code(Cell* cells, std::size_t n, char32_t code) 
 }
 
 // Through the decoder from bytes[i], until it has nothing pending or the
-// bytes end; gives the position after.
-std::size_t Terminal::decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count, Cell* cells,
-                                      std::size_t& n) {
+// bytes end; gives the position after and the new count of gathered cells.
+std::pair<std::size_t, std::size_t> Terminal::decode_sequence(const unsigned char* bytes, std::size_t i,
+                                                              std::size_t count, Cell* cells, std::size_t n) {
   std::size_t gathered = n;
   do {
     const Utf8Decoder::Step step = utf8_decoder_.feed(bytes[i]);
@@ -116,8 +138,7 @@ std::size_t Terminal::decode_sequence(const unsigned char* bytes, std::size_t i,
     if (gathered >= kCodeBatch - 1) gathered = write_narrow_cells(cells, gathered);
     gathered = add_other_code(cells, gathered, step == Utf8Decoder::Step::CODE ? utf8_decoder_.code() : kReplacementCharacter);
   } while (i < count && utf8_decoder_.pending());
-  n = gathered;
-  return i;
+  return {i, gathered};
 }
 
 // Cells one cell wide each, with the cursor and wrapping rules of
