@@ -5,14 +5,28 @@ namespace zelbar {
 CellExtras::CellExtras() { clear(); }
 
 void CellExtras::clear() {
+  // Swapped with empty vectors so the memory goes too.
+  std::vector<CellExtra>().swap(entries_);
+  std::vector<std::uint64_t>().swap(keys_);
+  std::vector<std::uint16_t>().swap(slots_);
+  std::vector<std::uint16_t>().swap(free_);
+  std::vector<unsigned char>().swap(kept_);
+  last_key_ = last_index_ = 0;
+  ++generation_;
+}
+
+void CellExtras::allocate() {
   entries_.assign(kEntries, CellExtra{});
-  index_by_key_.clear();
+  keys_.assign(kEntries, 0);
+  slots_.assign(kSlots, 0);
   free_.clear();
   // Handed out from the low end first.
   for (std::size_t i = kEntries - 1; i > 0; --i) free_.push_back(static_cast<std::uint16_t>(i));
-  kept_.assign(kEntries, 0);
-  last_key_ = last_index_ = 0;
-  ++generation_;
+}
+
+std::size_t CellExtras::memory() const {
+  return entries_.capacity() * sizeof(CellExtra) + keys_.capacity() * sizeof(std::uint64_t) +
+         (slots_.capacity() + free_.capacity()) * sizeof(std::uint16_t) + kept_.capacity();
 }
 
 // The colours' 26 bits each (kind and value) and the mark's offset.
@@ -22,21 +36,32 @@ std::uint64_t CellExtras::key_of(const CellExtra& extra) {
          (mark << 52);
 }
 
+// The slot that holds the key's entry, or the empty slot where it would go.
+std::size_t CellExtras::find_slot(std::uint64_t key) const {
+  std::size_t slot = first_slot(key);
+  while (slots_[slot] != 0 && keys_[slots_[slot]] != key) slot = (slot + 1) & (kSlots - 1);
+  return slot;
+}
+
+void CellExtras::index_entry(std::uint16_t index) { slots_[find_slot(keys_[index])] = index; }
+
 bool CellExtras::try_set(Cell& cell, const CellExtra& extra) {
   const std::uint64_t key = key_of(extra);
+  if (key != 0 && entries_.empty()) allocate();
   std::uint16_t index = 0;
   if (key == 0) {
     index = 0;
   } else if (key == last_key_) {
     index = last_index_;
-  } else if (auto found = index_by_key_.find(key); found != index_by_key_.end()) {
-    index = found->second;
+  } else if (const std::size_t slot = find_slot(key); slots_[slot] != 0) {
+    index = slots_[slot];
   } else {
     if (free_.empty()) return false;
     index = free_.back();
     free_.pop_back();
     entries_[index] = extra;
-    index_by_key_.emplace(key, index);
+    keys_[index] = key;
+    slots_[slot] = index;
   }
   if (key != 0) last_key_ = key, last_index_ = index;
   cell = (cell & ~CELL_EXTRAS) | (Cell{index} << CELL_EXTRAS_SHIFT);
@@ -46,15 +71,20 @@ bool CellExtras::try_set(Cell& cell, const CellExtra& extra) {
 void CellExtras::begin_collection() { kept_.assign(kEntries, 0); }
 
 void CellExtras::end_collection() {
+  ++generation_;
+  last_key_ = last_index_ = 0;
+  if (entries_.empty()) return;
   free_.clear();
+  slots_.assign(kSlots, 0);
   for (std::size_t i = kEntries - 1; i > 0; --i) {
-    if (kept_[i]) continue;
-    if (entries_[i] != CellExtra{}) index_by_key_.erase(key_of(entries_[i]));
+    if (kept_[i] && keys_[i] != 0) {
+      index_entry(static_cast<std::uint16_t>(i));
+      continue;
+    }
     entries_[i] = CellExtra{};
+    keys_[i] = 0;
     free_.push_back(static_cast<std::uint16_t>(i));
   }
-  last_key_ = last_index_ = 0;
-  ++generation_;
 }
 
 }  // namespace zelbar

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "terminal/cell.h"
@@ -29,7 +28,10 @@ class CellExtras {
   CellExtras();
 
   static std::size_t index_of(Cell cell) { return static_cast<std::size_t>(cell >> CELL_EXTRAS_SHIFT); }
-  const CellExtra& of(Cell cell) const { return entries_[index_of(cell)]; }
+  const CellExtra& of(Cell cell) const {
+    const std::size_t index = index_of(cell);
+    return index == 0 ? kNoExtra : entries_[index];
+  }
   char32_t mark(Cell cell) const { return of(cell).mark; }
   // The painter's form: the cell without its index, the colours above bit 64.
   CellBits drawn(Cell cell) const {
@@ -43,7 +45,6 @@ class CellExtras {
   // The cell naming extra instead of its own; false (the cell unchanged)
   // when extra is new and no entry is free.
   bool try_set(Cell& cell, const CellExtra& extra);
-  bool full() const { return free_.empty(); }
 
   // A collection: every live cell is kept, then the entries none kept are
   // free again. The generation changes with it, so a cache of drawn cells
@@ -56,14 +57,28 @@ class CellExtras {
   void end_collection();
   std::uint64_t generation() const { return generation_; }
 
-  // Every cell forgotten: the screen was rebuilt from blanks.
+  // Every cell forgotten: the screen was rebuilt from blanks. The table
+  // takes memory again when a cell first carries extras.
   void clear();
+  // The bytes the table holds.
+  std::size_t memory() const;
 
  private:
+  static constexpr CellExtra kNoExtra{};
   static std::uint64_t key_of(const CellExtra& extra);
+  void allocate();
+  // The entries are found by their keys in an open-addressed table at most
+  // half full, rebuilt at each collection.
+  static constexpr std::size_t kSlots = 2 * kEntries;
+  static std::size_t first_slot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 49) & (kSlots - 1);
+  }
+  std::size_t find_slot(std::uint64_t key) const;
+  void index_entry(std::uint16_t index);
 
   std::vector<CellExtra> entries_;
-  std::unordered_map<std::uint64_t, std::uint16_t> index_by_key_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint16_t> slots_;  // an entry's index, 0 for an empty slot
   std::vector<std::uint16_t> free_;
   std::vector<unsigned char> kept_;
   // The last extra set, for the runs of equal colour changes a server sends.
