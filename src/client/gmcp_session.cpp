@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 
 #include "defs/text_utils.h"
@@ -63,9 +64,15 @@ std::string script_text(const Json& value) {
   return utf8_to_latin1(dump(value));
 }
 
+// A vital the bar can show: a number within int's range (a fraction is cut
+// off); a server's 1e30 or a 64-bit value leaves the old one, as any
+// non-number does, instead of wrapping into nonsense.
 int number_at(const Json& object, const char* key, int old) {
   auto it = object.find(key);
-  return it != object.end() && it->is_number() ? it->get<int>() : old;
+  if (it == object.end() || !it->is_number()) return old;
+  const double value = it->get<double>();
+  if (!(value >= INT_MIN && value <= INT_MAX)) return old;
+  return static_cast<int>(value);
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ TEST_F(GmcpCommands, ListingShowsTheLastBodyOfEachMessage) {
   EXPECT_EQ(shown(), "#gmcp char.vitals {\"hp\":2}\r\n#gmcp Core.Ping\r\n#gmcp Room.Info {\"name\":\"Caf\\u00e9\"}\r\n");
 }
 
+// A hostile or careless server's vitals: a number beyond int's range (or
+// not a number) keeps the value the bar had, a fraction is cut off.
+TEST_F(GmcpCommands, VitalsBeyondIntKeepTheOldValue) {
+  gmcp("Char.Vitals", R"({"hp":50,"maxhp":100,"mana":7})");
+  gmcp("Char.Vitals", R"({"hp":1e30,"maxhp":-9223372036854775809,"mana":"many","mp":12.9})");
+  ASSERT_TRUE(client->gmcp().vitals().has_value());
+  const GmcpVitals v = *client->gmcp().vitals();
+  EXPECT_EQ(v.hp, 50);
+  EXPECT_EQ(v.maxhp, 100);
+  EXPECT_EQ(v.mana, 7);
+  EXPECT_EQ(v.mp, 12);
+}
+
 TEST_F(GmcpCommands, SendingChecksTheJsonAndConvertsLatin1ToUtf8) {
   // The recording connection carries no GMCP.
   type("#gmcp Core.Ping");

@@ -173,6 +173,22 @@ TEST_F(ServerTextTest, LineBreaksInsideABlockSplitAnywhereGiveTheSameScreen) {
   }
 }
 
+// A read may end right after the CR of a line end. With lines held until
+// they end, the screen (and what logs and a pipe get) holds that line end
+// once, wherever the reads fell.
+TEST_F(ServerTextTest, AReadEndingAfterTheCrOfALineEndShowsTheLineEndOnce) {
+  client->config().LineHoldMs = 100;
+  const std::string stream = "An orc is here.\r\n\r\nYou see a rabbit.\r\nHP:45>";
+  receive(stream);
+  const std::string whole = screen();
+  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+    if (stream[cut - 1] != '\r') continue;
+    receive(stream.substr(0, cut));
+    receive(stream.substr(cut));
+    EXPECT_EQ(screen(), whole) << "cut after " << ::testing::PrintToString(stream.substr(0, cut));
+  }
+}
+
 TEST_F(ServerTextTest, ThePromptIsShownWithItsMarkers) {
   type("#mark HP=red");
   receive("HP:45>");
