@@ -1,7 +1,8 @@
 // Filling and writing runs of cells: the hot loops of scrolling and
-// printing, and the sixteen-byte ASCII test that finds printable stretches.
+// printing, and the sixteen-byte ASCII tests that find printable stretches.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 namespace zelbar {
 
 namespace cell_vectors {
+static_assert(std::endian::native == std::endian::little, "the widening below reads lanes little-endian");
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef std::uint16_t Words8 __attribute__((vector_size(16)));
 typedef std::uint32_t Dwords4 __attribute__((vector_size(16)));

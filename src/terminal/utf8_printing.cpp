@@ -1,11 +1,12 @@
-// Printing UTF-8 text: ASCII stretches take the 8-bit path, everything else
-// is decoded a byte at a time into code points that take one cell, two
-// (East Asian wide characters) or none (a combining mark over the last one).
+// Printing UTF-8 text: code points that take one cell, two (East Asian
+// wide characters) or none (a combining mark over the last one). ASCII and
+// short sequences are turned into cells in bulk; the rest goes through the
+// incremental decoder.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <tuple>
 #include <utility>
-#include <cstdint>
 
 #include "terminal/cell_runs.h"
 #include "terminal/cell_text.h"
