@@ -50,7 +50,7 @@ class WideCharacterTest : public InputFixture {
     input().set_terminal(screen_.get());
     input().select_local_discipline();
   }
-  std::string row() const { return row_text(terminal_->row_cells(terminal_->screen_top()), kColumns, false); }
+  std::string row() const { return row_text(terminal_->row_cells(terminal_->screen_top()), kColumns, false, terminal_->cell_extras()); }
   int column() const { return terminal_->cursor_x(); }
 
   QuietHost host_;
@@ -105,9 +105,9 @@ TEST_F(WideCharacterTest, ALineReplacedByHistoryCountsWideCells) {
   input().discipline_input("\xE6\xBC\xA2\xE5\xAD\x97");
   key("\r");
   key(kUp);
-  EXPECT_EQ(row_text(terminal_->row_cells(terminal_->screen_top() + 2), kColumns, false), "\xE6\xBC\xA2\xE5\xAD\x97");
+  EXPECT_EQ(row_text(terminal_->row_cells(terminal_->screen_top() + 2), kColumns, false, terminal_->cell_extras()), "\xE6\xBC\xA2\xE5\xAD\x97");
   key(kUp);
-  EXPECT_EQ(row_text(terminal_->row_cells(terminal_->screen_top() + 2), kColumns, false), "ab");
+  EXPECT_EQ(row_text(terminal_->row_cells(terminal_->screen_top() + 2), kColumns, false, terminal_->cell_extras()), "ab");
   EXPECT_EQ(terminal_->cursor_x(), 2);
 }
 
