@@ -101,9 +101,34 @@ void Engine::terminal_flush(bool keep_cursor) {
   // Interpreting may write answers that come back into the buffer (and may
   // flush again): the terminal reads a copy, and the buffer is empty for them.
   std::array<unsigned char, ScreenBuffer::kSize> flushing;
+  follow_rendition();
   int fill = screen_buffer_.take(flushing);
+  rendition_followed_ = 0;
   if (screen_sink_) screen_sink_->terminal_flush(flushing.data(), static_cast<std::size_t>(fill));
   if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
+}
+
+// Followed a buffer at a time, not at every write: most writes are short.
+void Engine::follow_rendition() {
+  const int fill = screen_buffer_.fill();
+  rendition_.feed(reinterpret_cast<const char*>(screen_buffer_.data()) + rendition_followed_,
+                  static_cast<std::size_t>(fill - rendition_followed_));
+  rendition_followed_ = fill;
+}
+
+ScreenRendition& Engine::screen_rendition() {
+  follow_rendition();
+  return rendition_;
+}
+
+void Engine::screen_write_keeping_rendition(std::string_view text) {
+  follow_rendition();
+  const int before = screen_buffer_.fill();
+  screen_write(text);
+  // Unless a flush took part of it (the rendition has followed that part
+  // and must follow the rest), the text is passed over.
+  if (rendition_followed_ == before && screen_buffer_.fill() == before + static_cast<int>(text.size()))
+    rendition_followed_ = screen_buffer_.fill();
 }
 
 void Engine::hide_input_line() {

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "settings/session_config.h"
 #include "terminal/cell.h"
+#include "terminal/cell_extras.h"
 #include "terminal/cell_geometry.h"
 #include "terminal/char_translation.h"
 #include "links/terminal_host.h"
@@ -22,7 +24,7 @@
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
 #include "terminal/screen_rows.h"
-#include "terminal/utf8_decoder.h"
+#include "charset/utf8_decoder.h"
 
 namespace zelbar {
 
@@ -35,6 +37,9 @@ enum class SelectionState { NONE, ABOUT_TO_SELECT, DRAGGING, SELECTED };
 enum class SelectionMode { BY_CHAR = 0, BY_WORD = 1, BY_LINE = 2 };
 enum class PointerButton { SELECT = 1, EXTEND = 2, PASTE = 3 };
 enum class PointerAction { CLICK = 1, DOUBLE_CLICK = 2, TRIPLE_CLICK = 3, DRAG = 4, RELEASE = 5 };
+// The rows a pointer event counts from: the view's (the window's text) or
+// the live screen's (a pane that shows it below a scrolled-back view).
+enum class PointerRows { VIEW, SCREEN };
 
 inline constexpr std::size_t kDeviceAttributesSize = 1024;
 // Pasted text shorter than this goes out in one piece.
@@ -76,6 +81,12 @@ class Terminal final : private ParserSink {
   void terminal_invalidate_all();
   void terminal_invalidate_rect(PixelArea area, CellSize cell);
   void terminal_blink_tick(bool force_cursor_on);
+  // The cols + 1 cells of a row of the row store as the window shows them:
+  // the selection and reverse video applied, the cursor (on the row that
+  // holds it) and blinking text in their blink phases, the row's line size
+  // in every cell. Any part of the window that shows rows draws these.
+  // Not const: hiding a blinking marked character may take an extras entry.
+  void shown_row(int row, Cell* out);
 
   // --- Host output ----------------------------------------------------------------------------------
   // Parses and applies the bytes; a sequence may be cut anywhere between calls.
@@ -86,7 +97,8 @@ class Terminal final : private ParserSink {
   void apply_events(const std::function<void(ParserSink&)>& produce);
 
   // --- Scrollback, selection and paste (selection.cpp, paste.cpp) --------------------------------
-  void terminal_pointer_event(PointerButton button, PointerAction action, int column, int row);
+  void terminal_pointer_event(PointerButton button, PointerAction action, int column, int row,
+                              PointerRows rows = PointerRows::VIEW);
   // origin < 0: from the live screen; 0: from the current view; > 0: from
   // the oldest kept row.
   void terminal_scroll_view(int origin, int lines);
@@ -129,6 +141,8 @@ class Terminal final : private ParserSink {
   // A cell of the live screen; x = cols is the row's end cell.
   Cell screen_cell(int x, int y) const { return row_cells(screen_top() + y)[x]; }
   Cell current_attr() const { return current_attr_; }
+  // What the cells' extras indices name: extended colours and marks.
+  const CellExtras& cell_extras() const { return extras_; }
   Cell blank_cell() const { return blank_cell_; }
   RowSpan margins() const { return margins_; }
   int top_margin() const { return margins_.top; }
@@ -160,6 +174,9 @@ class Terminal final : private ParserSink {
   int selection_start() const { return selection_start_; }
   int selection_end() const { return selection_end_; }
   bool paste_pending() const { return !paste_buffer_.empty(); }
+  // The text of the cells from one linear position to another, as copying
+  // gives it.
+  std::string cells_text(int from, int to) const;
   // The linear position of a column in a row of the row store.
   int cell_position(int row, int column) const { return screen_.cell_position(row, column); }
 
@@ -202,7 +219,7 @@ class Terminal final : private ParserSink {
 
   // Refresh (terminal_refresh.cpp).
   Cell cursor_bits() const;
-  void compute_wanted_row(int r, Cell cursor, int cursor_row_in_view);
+  void shown_row(int row, Cell cursor, Cell* out);
   void paint_row(DrawContext* context, int r);
 
   // Parser events (escape_interpreter.cpp, csi_sequences.cpp, osc_sequences.cpp).
@@ -217,11 +234,19 @@ class Terminal final : private ParserSink {
   void print_8bit(const unsigned char* bytes, std::size_t count);
   void print_utf8(const unsigned char* bytes, std::size_t count);
   void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
-  void write_narrow_codes(const char32_t* codes, std::size_t count);
+  std::size_t write_narrow_cells(const Cell* cells, std::size_t count);
+  std::size_t add_other_code(Cell* cells, std::size_t n, char32_t code);
+  std::pair<std::size_t, std::size_t> decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count,
+                                                      Cell* cells, std::size_t n);
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);
-  void end_partial_character();
+  // A control or sequence cut a character short: it shows as U+FFFD.
+  void end_partial_character() {
+    if (utf8_decoder_.pending()) show_cut_character();
+  }
+  void show_cut_character();
+  bool set_basic_colour(const CsiSequence& s);
   void print_byte(unsigned char b);
   void take_pending_wrap();
   bool screen_text_wanted();
@@ -244,6 +269,11 @@ class Terminal final : private ParserSink {
   void set_vt52_mode(bool on);
   void begin_flush();
   void end_flush();
+  // The cell naming extra; when the table is full its unused entries are
+  // collected first, and without a free one the cell loses its extras.
+  void set_extra(Cell& cell, const CellExtra& extra);
+  void collect_cell_extras();
+  Cell without_mark(Cell cell);
 
   // CSI sequences (csi_sequences.cpp).
   void cup(const CsiSequence& s);
@@ -264,7 +294,7 @@ class Terminal final : private ParserSink {
   bool selection_exists() const {
     return selection_state_ == SelectionState::DRAGGING || selection_state_ == SelectionState::SELECTED;
   }
-  int pointer_position(int column, int row) const;
+  int pointer_position(int column, int row, PointerRows rows) const;
   void extend_selection(PointerButton button, PointerAction action, int point);
   void widen_selection();
   int widen_end(int p, bool forwards) const;
@@ -279,6 +309,7 @@ class Terminal final : private ParserSink {
   TerminalHost& host_;
 
   ScreenRows screen_;
+  CellExtras extras_;
 
   // Cursor and attributes.
   CellPos cursor_;

@@ -18,12 +18,11 @@ void Terminal::terminal_refresh() {
     report_scrollbar();
   }
   const Cell cursor = cursor_bits();
-  const int cursor_row_in_view = cursor_.y + (screen_top() - view_top());
   for (int r = 0; r < rows(); ++r) {
-    compute_wanted_row(r, cursor, cursor_row_in_view);
+    shown_row(view_top() + r, cursor, &wanted_cells_[static_cast<std::size_t>(r) * stride()]);
     paint_row(context, r);
   }
-  platform_.window_place_caret(cursor_.x, cursor_row_in_view);
+  platform_.window_place_caret(cursor_.x, cursor_.y + (screen_top() - view_top()));
   platform_.window_end_draw(context);
 }
 
@@ -33,10 +32,10 @@ Cell Terminal::cursor_bits() const {
   return (cursor_blink_on_ || !config_.BlinkCur) ? ATTR_CURSOR_FOCUSED : 0;
 }
 
-void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
-  const int row = view_top() + r;
+void Terminal::shown_row(int row, Cell* out) { shown_row(row, cursor_bits(), out); }
+
+void Terminal::shown_row(int row, Cell cursor, Cell* out) {
   const Cell* cells = row_cells(row);
-  Cell* wanted = &wanted_cells_[static_cast<std::size_t>(r) * stride()];
   const Cell line_size = cells[cols()] & ATTR_LINE_SIZE;
   const int row_position = cell_position(row, 0);
   const bool hide_blinking = text_blinks_ && has_focus_ && text_blink_on_;
@@ -45,19 +44,20 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
     const int position = row_position + x;
     if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
     if (reverse_video_) cell ^= ATTR_REVERSE;
-    if (r == cursor_row_in_view && x == cursor_.x) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
-      if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
+      if (hide_blinking && (cell & ATTR_BLINK)) cell = (without_mark(cell) & ~CELL_CHAR) | 0x20;
       cell &= ~ATTR_BLINK;
     }
-    wanted[x] = cell;
+    out[x] = cell;
   }
+  if (row != screen_top() + cursor_.y) return;
+  // On either half of a wide character the cursor covers both, so the
+  // glyph is drawn whole.
+  out[cursor_.x] |= cursor;
+  if (cursor_.x > 0 && (cells[cursor_.x] & ATTR_WIDE_TAIL)) out[cursor_.x - 1] |= cursor;
+  else if (cursor_.x + 1 < cols() && (cells[cursor_.x + 1] & ATTR_WIDE_TAIL)) out[cursor_.x + 1] |= cursor;
 }
-
-namespace {
-
-}  // namespace
 
 // Draws the runs of changed cells, then takes the row as shown.
 void Terminal::paint_row(DrawContext* context, int r) {
@@ -65,7 +65,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
   const int line_size = cell_line_size(wanted[cols()]);
-  for_each_changed_run(wanted, shown, cols(), [&](int column, const char32_t* text, int count, Cell attr) {
+  for_each_changed_run(extras_, wanted, shown, cols(), [&](int column, const char32_t* text, int count, CellBits attr) {
     platform_.window_draw_text(context, column, r, text, count, attr, line_size);
   });
   std::copy(wanted, wanted + stride(), shown);

@@ -20,11 +20,15 @@ class TmuxCliTest : public ::testing::Test {
   void SetUp() override {
     if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
   }
-  void start(int columns = 80, int rows = 24, std::vector<std::string> extra_args = {}) {
+  // With an output_path, standard output goes to that file (the keys still
+  // come from the pane's terminal).
+  void start(int columns = 80, int rows = 24, std::vector<std::string> extra_args = {},
+             const std::string& output_path = "") {
     std::vector<std::string> argv = {ZELBAR_CLI, "--defs", ""};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
     argv.push_back("127.0.0.1");
     argv.push_back(std::to_string(server.port()));
+    if (!output_path.empty()) argv = {"sh", "-c", "exec " + shell_words(argv) + " > " + shell_words({output_path})};
     pane = std::make_unique<TmuxPane>(
         argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path(), "LC_ALL=C.UTF-8"},
         columns, rows, dir.file("status"), dir.file("tmux.sock"));
@@ -221,6 +225,66 @@ TEST_F(TmuxCliTest, AUtf8SessionAgreedOnTheWayIsShownAndTypedUnconverted) {
   pane->keys({"Enter"});
   script.join();
   EXPECT_NE(received.find("\xc3\xa9t\xc3\xa9\n"), std::string::npos) << received;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
+// Keys typed at a terminal echo in the typed text's colour (a soft yellow
+// unless the session says otherwise); the server's bold green goes on after
+// them.
+TEST_F(TmuxCliTest, TypedTextShowsInItsOwnColourAndTheServersGoesOn) {
+  std::string received;
+  std::atomic<bool> prompted{false};
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\x1b[1;32mHP: ");
+    prompted = true;
+    received = receive_until(server, "look\n");
+    server.send("ok\r\nYou see.\r\n");
+    server.receive(200);
+    server.close_client();
+  });
+  start(40, 5, {"--screen", "40x5", "--screen-sgr"}, dir.file("screen.txt"));
+  for (int i = 0; i < 200 && !prompted; ++i) usleep(50000);
+  usleep(300000);  // the prompt reaches the screen before the keys
+  pane->type("look");
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_EQ(exit_status(), "0\n");
+  EXPECT_EQ(read_file(dir.file("screen.txt")),
+            "\x1b[0m\x1b[0;1;32mHP: \x1b[0;38;2;240;230;140mlook\n"
+            "\x1b[0m\x1b[0;1;32mok\n"
+            "\x1b[0m\x1b[0;1;32mYou see.\n"
+            "\x1b[0m\x1b[0;1;32m#connection closed by the server.\n"
+            "\x1b[0m\n");
+}
+
+// In a UTF-8 session the input line moves and erases over wide characters
+// by their two cells, on the real terminal as well as in the line.
+TEST_F(TmuxCliTest, EditingOverWideCharactersKeepsThePaneAndTheLineTogether) {
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
+    received = receive_until(server, "\xff\xfd\x2a");
+    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
+    received = receive_until(server, "UTF-8\xff\xf0");
+    server.send("> ");
+    received = receive_until(server, "ok\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type("say \xe5\x9c\xb0\xe5\x9b\xb3 ok");  // "say 地図 ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe5\x9b\xb3 ok")) << pane->screen();
+  pane->keys({"Left", "Left", "Left", "BSpace"});
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 8) << pane->screen();  // after "> say " and the two cells of 地
+  pane->type("\xe6\xbc\xa2");  // 漢 typed before " ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe6\xbc\xa2 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 10) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find("say \xe5\x9c\xb0\xe6\xbc\xa2 ok\n"), std::string::npos) << received;
   EXPECT_EQ(exit_status(), "0\n");
 }
 
