@@ -172,15 +172,19 @@ void Engine::receive_tick() {
 
 // release: the unfinished last line is taken as it is (its end has come, or
 // has waited long enough); otherwise a forced flush only shows it.
+//
+// Server text never lands beside the player's typed text: the input line is
+// taken off the screen before any server text is processed. A flush that
+// keeps an unfinished line back (a long block that stops inside a word, or a
+// full buffer) ends right after a line end, so the input line comes back on
+// a row of its own there, and is erased in place when the held line follows.
 void Engine::process_received(bool force, bool release) {
-  if (force) {
-    auto last = static_cast<unsigned char>(received_.last());
-    // A long block that stops inside a word keeps its unfinished line for the next block.
-    if (!release && received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
-      force = false;
-    else
-      hide_input_line();
-  }
+  // A long block that stops inside a word keeps its unfinished line for the next block.
+  if (force && !release && received_.fill() >= kForcedFlushKeepsLineFrom &&
+      is_line_text_byte(static_cast<unsigned char>(received_.last())))
+    force = false;
+  if (!force && received_.fill() == 0) return;
+  hide_input_line();
   if (received_.fill() > 0) {
     // Actions see every line whole, however the bytes were cut: an
     // unfinished line that the next chunk may complete is not matched yet.
@@ -193,10 +197,8 @@ void Engine::process_received(bool force, bool release) {
     }
     if (hold) show_held_fragment();
   }
-  if (force) {
-    show_prompt(*this);
-    show_input_line();
-  }
+  if (force) show_prompt(*this);
+  show_input_line();
 }
 
 // The unfinished line appears at once (a prompt must not wait); the part

@@ -177,14 +177,14 @@ void InputLine::cursor_to_end() {
 }
 
 // A hidden line is not on the screen: the cursor stays where the line
-// started, and nothing is erased twice.
+// started, and nothing is erased twice. The engine draws the line only where
+// server text may continue (after a line end, or beside a shown unfinished
+// line), so erasing it in place leaves the cursor where that text goes.
 void InputLine::hide() {
   if (hidden_) return;
   move_cursor(cells_after_cursor());
   if (text_.empty()) return;
   erase_from(0);
-  unsigned char held = engine_.held_byte();
-  if (held != 0 && held != '\r' && held != '\n' && held != '\t') engine_.screen_write("\r\n", 2);
   hidden_ = true;
 }
 

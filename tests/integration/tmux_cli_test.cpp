@@ -3,6 +3,7 @@
 // told, the logs beside the pane, the locale's encoding, and how it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -389,6 +390,71 @@ TEST_F(TmuxCliTest, TypedTextBesideAPromptThatWaitsForItsEndStaysBesideIt) {
   pane->keys({"Enter"});
   script.join();
   EXPECT_NE(received.find(typed + "X\n"), std::string::npos) << received;
+}
+
+// A fight floods the client with lines longer than its 512-byte reads, so
+// most reads stop inside a word, while the player keeps typing. Every row
+// the terminal ever showed holds one whole server line (none with typed text
+// before it, no blank row between them) and the typed text stays below them.
+TEST_F(TmuxCliTest, ABurstOfLongLinesWhileTypingLeavesOnlyServerRowsAboveTheTypedText) {
+  std::vector<std::string> fight;
+  for (int i = 0; i < 300; ++i) {
+    std::string line = "hit " + std::to_string(1000 + i) + " ";
+    line += letters(70 - static_cast<int>(line.size()) + i % 26).substr(i % 26);
+    fight.push_back(line);
+  }
+  fight.push_back("The fight is over.");
+  std::atomic<bool> typing{false};
+  std::atomic<bool> burst_over{false};
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("HP:45> ");
+    for (int i = 0; i < 200 && !typing; ++i) usleep(50000);
+    std::string burst = "\r\n";
+    for (const std::string& line : fight) burst += line + "\r\n";
+    // Pieces of a few reads each, a little apart, so that keys arrive in between.
+    for (std::size_t at = 0; at < burst.size(); at += 1500) {
+      server.send(burst.substr(at, 1500));
+      usleep(20000);
+    }
+    burst_over = true;
+    received = receive_until(server, "\n");
+    server.close_client();
+  });
+  start(80, 24);
+  ASSERT_TRUE(pane->wait_for("HP:45>")) << pane->screen();
+  pane->type("kill");
+  ASSERT_TRUE(pane->wait_for("HP:45> kill")) << pane->screen();
+  typing = true;
+  std::string typed = "kill";
+  for (char c : std::string(" the troll")) {
+    if (burst_over) break;
+    pane->type(std::string(1, c));
+    typed += c;
+    usleep(15000);
+  }
+  for (int i = 0; i < 200 && !burst_over; ++i) usleep(50000);
+  ASSERT_TRUE(pane->wait_for(fight.back() + "\n" + typed + "\n")) << pane->screen();
+
+  std::vector<std::string> shown = pane->rows_with_history();
+  while (!shown.empty() && shown.back().empty()) shown.pop_back();
+  auto prompt = std::find(shown.begin(), shown.end(), "HP:45>");
+  ASSERT_NE(prompt, shown.end()) << pane->screen();
+  std::vector<std::string> expected = fight;
+  expected.push_back(typed);
+  const std::vector<std::string> after_prompt(prompt + 1, shown.end());
+  const auto differ = std::mismatch(after_prompt.begin(), after_prompt.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(differ.first == after_prompt.end() && differ.second == expected.end())
+      << "row " << (differ.first - after_prompt.begin()) << " after the prompt shows \""
+      << (differ.first == after_prompt.end() ? std::string("(nothing)") : *differ.first) << "\", expected \""
+      << (differ.second == expected.end() ? std::string("(nothing)") : *differ.second) << "\"\n"
+      << pane->screen();
+  const int typed_row = row_of(typed);
+  EXPECT_EQ(pane->cursor(), std::make_pair(static_cast<int>(typed.size()), typed_row)) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find(typed + "\n"), std::string::npos) << received;
 }
 
 }  // namespace
