@@ -11,18 +11,11 @@
 #include "input_fixture.h"
 #include "terminal/cell_text.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_rig.h"
 
 namespace zelbar::testing {
 namespace {
 
-class QuietHost : public TerminalHost {
- public:
-  void send_typed(const unsigned char*, std::size_t) override {}
-  void log_screen_text(const unsigned char*, std::size_t, bool) override {}
-  bool screen_text_wanted() override { return false; }
-  void terminal_width_changed(int) override {}
-  void select_passthrough_discipline(bool) override {}
-};
 
 // The echo goes to the terminal, and the cursor operations act on it.
 class RealTerminal : public ScreenSink, public InputTerminal {
@@ -53,7 +46,7 @@ class WideCharacterTest : public InputFixture {
   std::string row() const { return row_text(terminal_->row_cells(terminal_->screen_top()), kColumns, false, terminal_->cell_extras()); }
   int column() const { return terminal_->cursor_x(); }
 
-  QuietHost host_;
+  RecordingTerminalHost host_;
   std::unique_ptr<Terminal> terminal_;
   std::unique_ptr<RealTerminal> screen_;
 };

@@ -81,6 +81,15 @@ std::string receive_until(LoopbackListener& server, const std::string& text, int
   return received;
 }
 
+// The server offers CHARSET and asks for UTF-8; returns what the client
+// answered last (its ACCEPTED).
+std::string agree_on_utf8(LoopbackListener& server) {
+  server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
+  receive_until(server, "\xff\xfd\x2a");
+  server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
+  return receive_until(server, "UTF-8\xff\xf0");
+}
+
 TEST_F(TmuxCliTest, AWrappedLineEditedInTheMiddleShowsWhatIsSent) {
   const std::string typed = "say " + letters(83);
   const std::string sent = typed.substr(0, typed.size() - 10) + "Q" + typed.substr(typed.size() - 10);
@@ -210,10 +219,7 @@ TEST_F(TmuxCliTest, AUtf8SessionAgreedOnTheWayIsShownAndTypedUnconverted) {
   std::string received;
   std::thread script([&] {
     if (!server.accept_client()) return;
-    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
-    received = receive_until(server, "\xff\xfd\x2a");
-    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
-    received = receive_until(server, "UTF-8\xff\xf0");
+    received = agree_on_utf8(server);
     server.send("caf\xc3\xa9 \xe2\x9c\x93\r\n> ");
     received = receive_until(server, "\xc3\xa9t\xc3\xa9\n");
     server.close_client();
@@ -264,10 +270,7 @@ TEST_F(TmuxCliTest, EditingOverWideCharactersKeepsThePaneAndTheLineTogether) {
   std::string received;
   std::thread script([&] {
     if (!server.accept_client()) return;
-    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
-    received = receive_until(server, "\xff\xfd\x2a");
-    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
-    received = receive_until(server, "UTF-8\xff\xf0");
+    received = agree_on_utf8(server);
     server.send("> ");
     received = receive_until(server, "ok\n");
     server.close_client();
