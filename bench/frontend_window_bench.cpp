@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -264,10 +265,15 @@ void WindowFromLoopbackServer(benchmark::State& state) {
     counter.clock.start();
     window.installEventFilter(&counter);
     window.create_terminal();
+    std::size_t shown_bytes = 0;
+    window.session().set_screen_listener([&](std::string_view bytes) { shown_bytes += bytes.size(); });
     window.session().choose_backend();
     window.open_connection();
     window.show_and_start();
-    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The loop waits for events as the application's own does; the overload
+    // with a time limit never waits, and never tells the window it is idle.
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (shown_bytes < text.size()) state.SkipWithError("the window ended before it showed all the text");
     paints += counter.paints;
     shortest_gap_ns = std::min(shortest_gap_ns, counter.shortest_gap_ns);
   }
@@ -277,40 +283,55 @@ void WindowFromLoopbackServer(benchmark::State& state) {
 }
 BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// From a key press to its echo painted, every 5 ms while the server streams
-// 16 MiB at 50 MB/s: the press is handled, then the loop runs until it would
-// wait, which is where the echo is painted.
+// From a key press to the window's next paint, which shows its echo, every
+// 5 ms while the server streams 16 MiB at 50 MB/s. The loop waits for events
+// as the application's own does, so the reading of the stream, the frames
+// and the keys take turns as they would for a player.
+class EchoTimer : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && pressed_ns >= 0) {
+      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - pressed_ns) / 1e3);
+      pressed_ns = -1;
+    }
+    return false;
+  }
+  QElapsedTimer clock;
+  qint64 pressed_ns = -1;
+  std::vector<double> latencies_us;
+};
+
 void KeyToEchoUnderStream(benchmark::State& state) {
   const std::string text = sixteen_megabytes_of_mud_text();
   Rig rig;
   configure_for_loopback(rig);
-  std::vector<double> latencies_us;
+  EchoTimer echo;
+  echo.clock.start();
   for (auto _ : state) {
     StreamingServer server(text, 50e6);
     rig.config.PortNumber = server.port();
     MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    window.installEventFilter(&echo);
     window.create_terminal();
     window.session().choose_backend();
     window.open_connection();
     window.show_and_start();
     window.session().client().input().select_local_discipline();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last_key = 0;
     int typed = 0;
-    while (!window.finished()) {
-      if (clock.nsecsElapsed() - last_key < 5000000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        continue;
-      }
-      last_key = clock.nsecsElapsed();
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+      if (echo.pressed_ns >= 0) return;  // the last echo is not painted yet
       bool enter = ++typed % 60 == 0;  // keeps the line short
       QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier, enter ? "\r" : "a");
+      echo.pressed_ns = echo.clock.nsecsElapsed();
       QApplication::sendEvent(&window, &press);
-      QApplication::processEvents(QEventLoop::AllEvents);
-      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - last_key) / 1e3);
-    }
+    });
+    typist.start(5);
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    echo.pressed_ns = -1;
   }
+  std::vector<double>& latencies_us = echo.latencies_us;
   std::sort(latencies_us.begin(), latencies_us.end());
   if (!latencies_us.empty()) {
     state.counters["keys"] = static_cast<double>(latencies_us.size());

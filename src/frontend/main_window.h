@@ -191,6 +191,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
     int fd;
     unsigned events;
   };
+  struct ScrollbarPosition {
+    int total, start, page;
+  };
 
   void key_event(QKeyEvent* event);
   bool page_key_scrolls(const QKeyEvent& event, const std::string& sequence);
@@ -205,6 +208,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int pointer_button(Qt::MouseButton button) const;
   CellPosition cell_at(const QPointF& position) const;
   void scroll_action(int action);
+  void apply_scrollbar();
   void apply_window_style();
   void resize_to_grid(int columns, int rows);
   int scrollbar_width() const;
@@ -283,6 +287,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int exit_status_ = 0;
   std::optional<QSize> own_resize_;
   std::optional<PendingNetEvent> pending_net_;
+  std::optional<ScrollbarPosition> pending_scrollbar_;
   std::int64_t last_ping_time_ = 0;
   std::string window_title_, icon_title_, host_name_;
   ClickCounter clicks_;

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -12,8 +13,10 @@
 namespace zelbar {
 
 namespace {
-// 64 KiB at the socket layer's 512-byte reads.
-constexpr int kReadsPerWakeup = 128;
+// How long one wake-up goes on reading a socket that still has data: long
+// enough that the loop's own cost is small beside the reading, short
+// enough that a key pressed meanwhile is still echoed at once.
+constexpr qint64 kReadBudgetNs = 1000 * 1000;
 }  // namespace
 
 void MainWindow::set_timer(int interval, bool idle) {
@@ -94,10 +97,13 @@ void MainWindow::handle_net_event() {
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
   server_text_since_idle_ = true;
-  // Read on until the socket would block, bounded so that keys still come
-  // in between: one repaint then shows it all instead of one per read.
+  // Read on until the socket would block, bounded in time so that keys
+  // still come in between: one repaint then shows it all instead of one per
+  // read.
   if (event.events & kSocketRead) {
-    for (int reads = 1; reads < kReadsPerWakeup && !finished_ && platform_.socket_readable(event.fd); ++reads)
+    QElapsedTimer reading;
+    reading.start();
+    while (!finished_ && reading.nsecsElapsed() < kReadBudgetNs && platform_.socket_readable(event.fd))
       platform_.dispatch_socket_event(event.fd, kSocketRead);
   }
   handling_net_event_ = false;
