@@ -162,6 +162,26 @@ void ServerTextThroughWindow(benchmark::State& state) {
 }
 BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
 
+// One line of coloured MUD text arriving at the bottom of a full screen and
+// refreshed: the screen's other rows only move up.
+void OneLineScrolledIn(benchmark::State& state) {
+  Rig rig;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  window.create_terminal();
+  window.session().start_engine();
+  const std::string text = mud_text();
+  window.session().client().receive(std::string_view(text).substr(0, 1 << 16));
+  window.session().flush_and_refresh();
+  std::size_t at = 0;
+  for (auto _ : state) {
+    const std::size_t end = text.find('\n', at) + 1;
+    window.session().client().receive(std::string_view(text).substr(at, end - at));
+    window.session().flush_and_refresh();
+    at = end < text.size() ? end : 0;
+  }
+}
+BENCHMARK(OneLineScrolledIn)->Unit(benchmark::kMicrosecond);
+
 // A loopback server that sends its text as fast as the client reads, then
 // closes.
 class StreamingServer {

@@ -87,6 +87,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
                  CellBits attributes, int line_size) {
     painter_.draw_text(context, column, row, text, count, attributes, line_size);
   }
+  bool copy_rows(DrawContext* context, int from, int to, int count) {
+    return painter_.copy_rows(context, from, to, count);
+  }
   void place_caret(int column, int row);
   void set_scrollbar(int total, int start, int page);
   void request_size(int columns, int rows, bool font_change);

@@ -203,6 +203,7 @@ class Terminal final : private ParserSink {
   // Refresh (terminal_refresh.cpp).
   Cell cursor_bits() const;
   void compute_wanted_row(int r, Cell cursor, int cursor_row_in_view);
+  void copy_moved_rows(DrawContext* context);
   void paint_row(DrawContext* context, int r);
 
   // Parser events (escape_interpreter.cpp, csi_sequences.cpp, osc_sequences.cpp).
@@ -314,6 +315,9 @@ class Terminal final : private ParserSink {
   bool text_blink_on_ = false, cursor_blink_on_ = false;
   std::int64_t text_blink_time_ = 0, cursor_blink_time_ = 0;
   std::vector<Cell> shown_cells_, wanted_cells_;
+  // The row identity (ScreenRows::row_identity) each row of the window
+  // showed at the last refresh; -1 where unknown.
+  std::vector<int> shown_rows_;
 
   // Interpreter.
   // Called directly, not through the sink interface: the hot path.

@@ -173,6 +173,18 @@ TEST_F(ServerTextTest, LineBreaksInsideABlockSplitAnywhereGiveTheSameScreen) {
   }
 }
 
+// A block may end between the CR and the LF of a line end: the screen gets
+// the line end once, as if the block had not been cut; a CR that ends the
+// text is shown when the text is released.
+TEST_F(ServerTextTest, ALineEndCutBetweenCrAndLfIsOneLineEnd) {
+  receive("HP:45> look\r");
+  receive("\nYou see a rabbit.\r\n");
+  EXPECT_EQ(screen(), "HP:45> look\r\nYou see a rabbit.\r\n");
+  receive("back\r");
+  engine().end_of_record();
+  EXPECT_EQ(screen(), "back\r");
+}
+
 TEST_F(ServerTextTest, ThePromptIsShownWithItsMarkers) {
   type("#mark HP=red");
   receive("HP:45>");
