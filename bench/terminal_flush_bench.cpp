@@ -95,7 +95,9 @@ void run_flush(benchmark::State& state, const std::string& text, const char* cha
   SessionConfig config;
   config.CharacterSet = character_set;
   QuietTerminalHost host;
-  Terminal terminal(platform, config, host);
+  // At a fixed alignment: where the stack puts it otherwise moves its hot
+  // members across cache lines from one build to the next, by about 5 %.
+  alignas(64) Terminal terminal(platform, config, host);
   terminal.terminal_resize(24, 80, 200);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (auto _ : state) {

@@ -387,6 +387,7 @@ std::optional<std::string> MainWindow::read_clipboard() {
 // --- Painting and sizes --------------------------------------------------------------------------
 
 void MainWindow::paintEvent(QPaintEvent* event) {
+  pacer_.painted(frame_clock_.nsecsElapsed() / 1000);
   QPainter painter(this);
   const QImage& image = painter_.image();
   // The strip a size between whole cells leaves shows the background.
@@ -468,17 +469,18 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
+// The cursor's new look waits for the frame like any other change.
 void MainWindow::focusInEvent(QFocusEvent*) {
   has_focus_ = true;
   session_->terminal().set_has_focus(true);
   translator_.clear_compose();
-  session_->flush_and_refresh();
+  refresh_paced();
 }
 
 void MainWindow::focusOutEvent(QFocusEvent*) {
   has_focus_ = false;
   session_->terminal().set_has_focus(false);
-  session_->flush_and_refresh();
+  refresh_paced();
 }
 
 // --- Keys -------------------------------------------------------------------------------------------

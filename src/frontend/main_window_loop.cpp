@@ -59,7 +59,7 @@ void MainWindow::idle() {
 void MainWindow::refresh_paced() {
   if (finished_) return;
   session_->flush_screen();
-  const std::int64_t now = frame_clock_.elapsed();
+  const std::int64_t now = frame_clock_.nsecsElapsed() / 1000;
   const int wait = pacer_.wait_ms(now);
   if (wait > 0) {
     if (!frame_timer_.isActive()) frame_timer_.start(wait);
@@ -131,6 +131,9 @@ void MainWindow::fatal_network_error(std::string_view text) {
 // The window keeps the last text and says why, in the text itself rather
 // than in a box that hides it; Reconnect brings the session back.
 void MainWindow::connection_ended(const std::string& line) {
+  // The server's last text reaches the terminal, and so the log, even when
+  // the window closes at once.
+  session_->flush_screen();
   if (session_->config().CloseOnExit) {
     destroy_window();
     return;

@@ -315,9 +315,6 @@ class Terminal final : private ParserSink {
   bool text_blink_on_ = false, cursor_blink_on_ = false;
   std::int64_t text_blink_time_ = 0, cursor_blink_time_ = 0;
   std::vector<Cell> shown_cells_, wanted_cells_;
-  // The row identity (ScreenRows::row_identity) each row of the window
-  // showed at the last refresh; -1 where unknown.
-  std::vector<int> shown_rows_;
 
   // Interpreter.
   // Called directly, not through the sink interface: the hot path.
@@ -347,6 +344,11 @@ class Terminal final : private ParserSink {
   std::size_t paste_position_ = 0;
   bool paste_hold_ = false;
   std::int64_t last_paste_time_ = 0;
+
+  // The row identity (ScreenRows::row_identity) each row of the window
+  // showed at the last refresh; -1 where unknown. Kept last: the
+  // interpreter's hot members keep their places.
+  std::vector<int> shown_rows_;
 };
 
 }  // namespace zelbar
