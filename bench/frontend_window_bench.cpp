@@ -27,6 +27,7 @@
 #include "settings/session_config.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
+#include "text_workloads.h"
 
 namespace {
 
@@ -254,13 +255,22 @@ class PaintCounter : public QObject {
   qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
 };
 
-// 16 MiB of MUD text, and a window's settings for a raw loopback server
-// whose end ends the run.
-std::string sixteen_megabytes_of_mud_text() {
-  const std::string piece = mud_text();
+// 16 MiB of a piece of text, and a window's settings for a raw loopback
+// server whose end ends the run.
+std::string sixteen_megabytes_of(const std::string& piece) {
   std::string text;
   while (text.size() < (std::size_t{16} << 20)) text += piece;
   return text;
+}
+std::string sixteen_megabytes_of_mud_text() { return sixteen_megabytes_of(mud_text()); }
+
+// The terminal benchmark's workloads: MUD text, plain ASCII, dense colour.
+std::string workload(std::int64_t which, benchmark::State& state) {
+  switch (which) {
+    case 1: state.SetLabel("plain ASCII"); return plain_text();
+    case 2: state.SetLabel("dense SGR"); return dense_colour_text();
+    default: state.SetLabel("MUD text"); return mud_text();
+  }
 }
 
 void configure_for_loopback(Rig& rig) {
@@ -270,9 +280,9 @@ void configure_for_loopback(Rig& rig) {
 }
 
 // The whole path: the window's loop reading a loopback server that sends
-// 16 MiB of MUD text as fast as it is read.
+// 16 MiB of text as fast as it is read.
 void WindowFromLoopbackServer(benchmark::State& state) {
-  const std::string text = sixteen_megabytes_of_mud_text();
+  const std::string text = sixteen_megabytes_of(workload(state.range(0), state));
   Rig rig;
   configure_for_loopback(rig);
   std::int64_t paints = 0;
@@ -301,7 +311,7 @@ void WindowFromLoopbackServer(benchmark::State& state) {
   state.counters["paints"] = benchmark::Counter(static_cast<double>(paints) / state.iterations());
   state.counters["shortest_paint_gap_ms"] = static_cast<double>(shortest_gap_ns) / 1e6;
 }
-BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WindowFromLoopbackServer)->ArgName("text")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From a key press to the window's next paint, which shows its echo, every
 // 5 ms while the server streams 16 MiB at 50 MB/s. The loop waits for events
