@@ -12,7 +12,7 @@ PREFIX ?= /usr/local
 DEB_PACKAGES := g++ cmake ninja-build pkg-config python3 \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libssl-dev zlib1g-dev nlohmann-json3-dev openssl \
 	qt6-base-dev libqt6svg6 libgl-dev libxcb1-dev xvfb xauth x11-apps xdotool \
-	inetutils-telnetd socat fonts-dejavu-core tmux tinymux \
+	inetutils-telnetd socat fonts-dejavu-core fonts-wqy-microhei tmux tinymux \
 	librsvg2-bin desktop-file-utils appstream dpkg-dev lintian file \
 	at-spi2-core python3-pyatspi dbus-daemon
 

@@ -7,7 +7,10 @@ reads the pty's master side until the client exits. Prints MB/s per workload
 (the median of the runs): MUD text, plain ASCII and dense SGR, the workloads
 of the terminal benchmark.
 
-    bench/cli_pty_throughput.py build/src/console/zelbar-cli [--mib 64] [--runs 3]
+Then the key-to-echo time while MUD text streams in without end: a key is
+typed on the pty every 50 ms and timed until its echo comes out of it.
+
+    bench/cli_pty_throughput.py build/src/console/zelbar-cli [--mib 64] [--runs 3] [--keys 30]
 """
 import argparse
 import os
@@ -113,11 +116,74 @@ def one_run(cli, data, home):
     return elapsed, received
 
 
+def echo_while_streaming(cli, home, keys):
+    """Median and largest key-to-echo in ms, and the stream's MB/s meanwhile."""
+    block = mud_text(1 << 20)
+    assert b"Q" not in block  # the typed key is found by its letter
+    stop = threading.Event()
+
+    def stream(listener):
+        conn, _ = listener.accept()
+        try:
+            while not stop.is_set():
+                conn.sendall(block)
+        except OSError:
+            pass
+        conn.close()
+
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    threading.Thread(target=stream, args=(listener,), daemon=True).start()
+    master, slave = os.openpty()
+    env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, LC_ALL="C.UTF-8")
+    proc = subprocess.Popen([cli, "--defs", "", "127.0.0.1", str(listener.getsockname()[1])], stdin=slave,
+                            stdout=slave, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+    os.close(slave)
+    echoed = threading.Event()
+    received = [0]
+
+    def drain():
+        while True:
+            try:
+                chunk = os.read(master, 1 << 16)
+            except OSError:
+                break
+            if not chunk:
+                break
+            received[0] += len(chunk)
+            if b"Q" in chunk:
+                echoed.set()
+
+    threading.Thread(target=drain, daemon=True).start()
+    time.sleep(1.0)  # the stream is under way
+    start, before = time.monotonic(), received[0]
+    times = []
+    for _ in range(keys):
+        echoed.clear()
+        typed = time.monotonic()
+        os.write(master, b"Q")
+        if echoed.wait(2):
+            times.append((time.monotonic() - typed) * 1000)
+        os.write(master, b"\x7f")  # rubbed out again, so the next echo is new
+        time.sleep(0.05)
+    rate = (received[0] - before) / (time.monotonic() - start) / 1e6
+    stop.set()
+    proc.kill()
+    proc.wait()
+    os.close(master)
+    listener.close()
+    if len(times) < keys:
+        print("echo: only %d of %d keys were echoed" % (len(times), keys), file=sys.stderr)
+    return statistics.median(times) if times else float("nan"), max(times, default=float("nan")), rate
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("cli")
     parser.add_argument("--mib", type=int, default=64)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--keys", type=int, default=30)
     args = parser.parse_args()
     size = args.mib << 20
     with tempfile.TemporaryDirectory() as home:
@@ -133,6 +199,9 @@ def main():
             median = statistics.median(times)
             print("%-12s %7.1f MB/s  (%d MiB, median of %d: %.2f s)" % (
                 name, len(data) / median / 1e6, args.mib, args.runs, median))
+        median, most, rate = echo_while_streaming(args.cli, home, args.keys)
+        print("key-to-echo  %7.2f ms median, %.2f ms at most, %d keys, while MUD text streams at %.0f MB/s" % (
+            median, most, args.keys, rate))
 
 
 if __name__ == "__main__":

@@ -139,9 +139,12 @@ std::string drive_terminal(const std::uint8_t* data, std::size_t size) {
       switch (op) {
         case 0xF0: terminal.terminal_resize(1 + (a & 0x3F), 1 + (b & 0x7F), in.byte() % 80); break;
         case 0xF1:
+          // The high bit counts the rows from the live screen, as the live
+          // rows below a scrolled-back view do.
           terminal.terminal_pointer_event(static_cast<PointerButton>(1 + (a & 0xFF) % 3),
                                           static_cast<PointerAction>(1 + ((a & 0xFF) >> 2) % 5), b,
-                                          static_cast<std::int8_t>(in.byte()));
+                                          static_cast<std::int8_t>(in.byte()),
+                                          (a & 0x80) ? PointerRows::SCREEN : PointerRows::VIEW);
           break;
         case 0xF2: terminal.terminal_scroll_view(a, b); break;
         case 0xF3:

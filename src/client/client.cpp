@@ -1,6 +1,7 @@
 #include "client/client.h"
 
 #include <cstdarg>
+#include <optional>
 #include <string>
 
 #include "deffile/definitions_file.h"
@@ -14,6 +15,7 @@
 #include "input/local_discipline.h"
 #include "logs/log_commands.h"
 #include "logs/speedwalk.h"
+#include "settings/scrollback_limit.h"
 
 namespace zelbar {
 
@@ -66,6 +68,10 @@ void Client::bind_commands() {
 }
 
 void Client::start(bool connected) {
+  // A stored value too large for the terminal is said once and lowered,
+  // never clamped unseen.
+  if (std::optional<std::string> lowered = settle_scrollback_lines(config_))
+    engine_.screen_print(("#" + *lowered + "\r\n").c_str());
   engine_.set_announce_to_server(connected);
   engine_.engine_start();
 }

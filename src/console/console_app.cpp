@@ -28,6 +28,8 @@ ConsoleApp::ConsoleApp(const CliOptions& options, SessionConfig config)
       client_(platform_, std::move(config)),
       connection_(client_, terminal_size_of(options_, client_.config())) {
   choose_encoding();
+  // A box on standard error comes after the text shown before it.
+  platform_.set_before_message_box([this] { out_.flush(); });
   if (options_.screen_columns > 0) {
     screen_terminal_ = std::make_unique<ScreenTerminal>(client_, options_.screen_columns, options_.screen_rows);
     client_.set_screen_sink(screen_terminal_.get());
@@ -97,6 +99,7 @@ void ConsoleApp::take_the_display() {
   // UTF-8 terminal shows it as it is, no 8-bit table could do better.
   tty_cursor_->set_unconverted_while([this] { return session_uses_utf8(client_.config()); });
   screen_.set_tty(tty_cursor_.get());
+  out_.write_without_waiting();
   client_.engine().set_terminal_width(size.columns);
   window_size_signal_ = std::make_unique<WindowSizeSignal>();
   if (window_size_signal_->fd() >= 0)
@@ -165,13 +168,17 @@ int ConsoleApp::run() {
       tick();
       next_tick = now + kTickMilliseconds;
     }
-    // Everything written so far goes out before the loop waits.
-    out_.flush();
+    // Everything written so far goes out before the loop waits, or as soon
+    // as the terminal has room for it.
+    out_.send_ready();
+    watch_held_output();
     loop_.run_once(static_cast<int>(next_tick - now > 0 ? next_tick - now : 0));
     end_step();
     if (out_.gone()) end_as_quit();
   }
   end_step();
+  if (output_watched_) loop_.unwatch(out_.fd());
+  output_watched_ = false;
   if (connected_ && connection_.open_ended()) finish_after_close();
   out_.flush();
   raw_terminal_.reset();  // what follows is written as to any terminal
@@ -254,6 +261,18 @@ void ConsoleApp::end_step() {
   if (!screen_terminal_) return;
   screen_terminal_->deliver_answers();
   client_.flush_screen();
+}
+
+// While the terminal has not taken all the text yet, the loop also waits
+// for room in it, and socket data is still read and formatted meanwhile.
+void ConsoleApp::watch_held_output() {
+  const bool held = out_.pending() > 0 && !out_.gone();
+  if (held == output_watched_) return;
+  output_watched_ = held;
+  if (held)
+    loop_.watch(out_.fd(), kSocketWrite, [this](unsigned) { out_.send_ready(); });
+  else
+    loop_.unwatch(out_.fd());
 }
 
 void ConsoleApp::end_as_quit() {

@@ -64,6 +64,7 @@ class ConsoleApp {
   // After each step of the loop: the screen flushed, the terminal's waiting
   // answers delivered (and what they echoed flushed too).
   void end_step();
+  void watch_held_output();
 
   // First: the signals are blocked before any thread starts.
   TerminationSignals signals_;
@@ -81,6 +82,7 @@ class ConsoleApp {
   bool input_ended_ = false;
   std::string pending_input_;
   bool interactive_ = false;
+  bool output_watched_ = false;  // the loop waits for room in the terminal too
   std::unique_ptr<RawTerminal> raw_terminal_;
   KeystrokeSplitter keystrokes_;
   std::unique_ptr<ScreenLogTap> log_tap_;  // without --screen

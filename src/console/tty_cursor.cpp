@@ -26,6 +26,8 @@ TtyCursor::TtyCursor(OutputBuffer& out, int columns, bool newline_returns, const
     : out_(out), encoder_(encoder), columns_(std::max(columns, 1)), newline_returns_(newline_returns) {}
 
 void TtyCursor::write(std::string_view bytes) {
+  // Asked once a write: the session's set cannot change inside one.
+  converting_ = encoder_ && !(unconverted_while_ && unconverted_while_());
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (state_ == State::Ground) {
@@ -240,7 +242,7 @@ void TtyCursor::emit(std::string_view bytes) { out_.append(bytes); }
 
 void TtyCursor::emit_text(std::string_view text) {
   if (text.empty()) return;
-  if (!encoder_ || (unconverted_while_ && unconverted_while_())) {
+  if (!converting_) {
     out_.append(text);
     return;
   }

@@ -58,6 +58,7 @@ class TtyCursor : public InputTerminal {
   OutputBuffer& out_;
   const OutputEncoder* encoder_;
   std::function<bool()> unconverted_while_;
+  bool converting_ = false;  // the text of the current write goes through the encoder
   int columns_;
   bool newline_returns_;
   int column_ = 0;            // 0 ... columns - 1

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "dialog/radio_choices.h"
+#include "settings/scrollback_limit.h"
 
 namespace zelbar {
 
@@ -56,7 +57,9 @@ WindowPanel::WindowPanel(const PanelContext& context, const PanelInfo& info)
   add_bound_check_box(size, "Loc&k window size against resizing", &SessionConfig::LockSize);
 
   QVBoxLayout& scrollback = add_group(column(), "Control the scrollback in the window");
-  bind_number(add_label_and_edit(scrollback, "Lines of &scrollback", 50), &SessionConfig::ScrollbackLines);
+  // Checked against the rows and columns above, as they are when it is left.
+  bind_number(add_label_and_edit(scrollback, "Lines of &scrollback", 50), &SessionConfig::ScrollbackLines,
+              [this](int lines) { return scrollback_refusal(lines, config().TermHeight, config().TermWidth); });
   add_bound_check_box(scrollback, "&Display scrollbar", &SessionConfig::ScrollBar);
   add_bound_check_box(scrollback, "Reset scrollback on &keypress", &SessionConfig::ScrollOnKey);
   add_bound_check_box(scrollback, "Reset scrollback on dis&play activity", &SessionConfig::ScrollOnDisp);

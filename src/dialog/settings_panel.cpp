@@ -5,12 +5,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "dialog/dialog_services.h"
 #include "dialog/dialog_text.h"
 #include "dialog/radio_choices.h"
 #include "dialog/setting_text.h"
 
 namespace zelbar {
+
+namespace {
+constexpr std::string_view kRefusedNumberTitle = "Tarno Error";
+}  // namespace
 
 SettingsPanel::SettingsPanel(const PanelContext& context, const PanelInfo& info)
     : context_(context), info_(info), column_(new QVBoxLayout(this)) {
@@ -52,6 +58,33 @@ void SettingsPanel::bind_number(QLineEdit* edit, int SessionConfig::*setting) {
     if (std::optional<int> number = read_unsigned_field(from_qt(text))) config().*setting = *number;
   });
   on_refresh([this, edit, setting] { edit->setText(QString::number(config().*setting)); });
+}
+
+void SettingsPanel::bind_number(QLineEdit* edit, int SessionConfig::*setting, NumberRefusal refusal) {
+  // The value from before the field was edited: the numbers typed on the
+  // way to a refused one (200000 on the way to 2000000) are not kept.
+  auto before_edit = std::make_shared<int>(0);
+  connect(edit, &QLineEdit::textChanged, this, [this, setting, refusal](const QString& text) {
+    if (!ready()) return;
+    std::optional<int> number = read_unsigned_field(from_qt(text));
+    if (number && !refusal(*number)) config().*setting = *number;
+  });
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit, setting, refusal, before_edit] {
+    if (!ready()) return;
+    std::optional<int> number = read_unsigned_field(from_qt(edit->text()));
+    std::optional<std::string> why = number ? refusal(*number) : std::nullopt;
+    if (!why) {
+      *before_edit = config().*setting;
+      return;
+    }
+    config().*setting = *before_edit;
+    edit->setText(QString::number(*before_edit));
+    services().show_stop_box(window(), *why, kRefusedNumberTitle);
+  });
+  on_refresh([this, edit, setting, before_edit] {
+    *before_edit = config().*setting;
+    edit->setText(QString::number(config().*setting));
+  });
 }
 
 void SettingsPanel::bind_radio(const RadioButtons& radio, int SessionConfig::*setting) {

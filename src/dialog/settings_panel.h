@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,12 @@ class SettingsPanel : public QWidget {
   void bind_text(QLineEdit* edit, std::string SessionConfig::*setting, int size);
   // Only a text that reads as a number changes the setting.
   void bind_number(QLineEdit* edit, int SessionConfig::*setting);
+  // Nothing when the number is accepted, otherwise why it is refused.
+  using NumberRefusal = std::function<std::optional<std::string>(int)>;
+  // As above, but a refused number never reaches the setting: once the
+  // field is left (or Enter pressed) a stop box says why and the field
+  // shows the setting again.
+  void bind_number(QLineEdit* edit, int SessionConfig::*setting, NumberRefusal refusal);
   // Button k stands for the value k.
   void bind_radio(const RadioButtons& radio, int SessionConfig::*setting);
   void bind_radio(const RadioButtons& radio, std::function<int(const SessionConfig&)> choice,

@@ -50,6 +50,9 @@ void command_reset(Engine& engine, std::string_view argument) {
     // "all" empties the delayed labels once, under "in".
     if (all ? std::strcmp(row.name, "at") != 0 : std::strcmp(row.name, name) == 0) row.reset(engine);
   }
+  // GMCP actions have no list name of their own (the usage text is fixed),
+  // but "all" means every definition a file can hold.
+  if (all) engine.actions().gmcp_actions().clear();
 }
 
 }  // namespace zelbar

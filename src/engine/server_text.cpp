@@ -101,6 +101,9 @@ std::int32_t process_one_line(Engine& engine, char* text, std::int32_t remaining
   engine.set_error(kErrorNone);
   if (cr_end) text[length] = '\r';
   if (lf) *lf = '\n';
+  // A prompt that took only the start of a shown line leaves the rest, on
+  // the screen too, to be processed as a line of its own.
+  if (shown > used) engine.server_text().shown_prefix() = shown - used;
   return used;
 }
 

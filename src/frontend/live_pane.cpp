@@ -6,8 +6,7 @@
 
 namespace zelbar {
 
-void LivePane::refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter,
-                       Cell cursor) {
+void LivePane::refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter) {
   if (!layout.open) return;
   const int cols = terminal.cols(), stride = cols + 1;
   QSize size(cols * painter.cell_width(), layout.live_rows * painter.cell_height());
@@ -22,22 +21,10 @@ void LivePane::refresh(const Terminal& terminal, const SplitLayout& layout, Term
   context.painter.begin(&image_);
   for (int r = 0; r < layout.live_rows; ++r) {
     Cell* wanted = &wanted_[static_cast<std::size_t>(r) * stride];
-    wanted_row(terminal, layout.live_first + r, cursor, wanted);
+    terminal.shown_row(terminal.screen_top() + layout.live_first + r, wanted);
     paint_row(context, painter, r, wanted, cols);
   }
   context.painter.end();
-}
-
-void LivePane::wanted_row(const Terminal& terminal, int screen_row, Cell cursor, Cell* out) const {
-  const int cols = terminal.cols();
-  const Cell* cells = terminal.row_cells(terminal.screen_top() + screen_row);
-  const Cell line_size = cells[cols] & ATTR_LINE_SIZE;
-  for (int x = 0; x <= cols; ++x) {
-    Cell cell = cells[x] & ~ATTR_BLINK;
-    if (terminal.reverse_video()) cell ^= ATTR_REVERSE;
-    if (screen_row == terminal.cursor_y() && x == terminal.cursor_x()) cell |= cursor;
-    out[x] = cell | line_size;
-  }
 }
 
 // Runs of changed cells with the same attributes, as the terminal draws them.
@@ -45,7 +32,7 @@ void LivePane::paint_row(DrawContext& context, TerminalPainter& painter, int r, 
   Cell* shown = &shown_[static_cast<std::size_t>(r) * (cols + 1)];
   const int line_size = cell_line_size(wanted[cols]);
   // A changed line size redraws the whole row.
-  if (shown[cols] != wanted[cols]) std::fill(shown, shown + cols, ATTR_INVALID);
+  if ((shown[cols] ^ wanted[cols]) & ATTR_LINE_SIZE) std::fill(shown, shown + cols, ATTR_INVALID);
   for_each_changed_run(wanted, shown, cols, [&](int column, const char32_t* text, int count, Cell attr) {
     painter.draw_text(&context, column, r, text, count, attr, line_size);
   });

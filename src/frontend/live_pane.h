@@ -2,6 +2,8 @@
 // terminal's cells into an image of their own with the window's fonts and
 // colours, only the runs that changed. The terminal keeps painting the
 // scrolled view; this pane adds the cursor and the input line beside it.
+// The cells are the ones the terminal shows, so the cursor blinks and a
+// selection is marked here as in the view.
 #pragma once
 
 #include <QImage>
@@ -15,15 +17,13 @@ namespace zelbar {
 
 class LivePane {
  public:
-  // Brings the image up to the live rows the layout names; `cursor` is the
-  // cursor bits to show at the cursor (0 for none).
-  void refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter, Cell cursor);
+  // Brings the image up to the live rows the layout names.
+  void refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter);
   // Everything is drawn anew at the next refresh.
   void invalidate() { shown_.clear(); }
   const QImage& image() const { return image_; }
 
  private:
-  void wanted_row(const Terminal& terminal, int screen_row, Cell cursor, Cell* out) const;
   void paint_row(DrawContext& context, TerminalPainter& painter, int r, const Cell* wanted, int cols);
 
   QImage image_;

@@ -596,10 +596,10 @@ void MainWindow::pointer_press(QMouseEvent* event) {
   int button = pointer_button(event->button());
   if (button == 0) return;
   CellPosition cell = cell_at(event->position());
-  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
+  // The extend button works on the selection in the part it was made in.
+  if (button != static_cast<int>(PointerButton::EXTEND)) pointer_part_ = split_part_at(shown_split_, cell.row);
   int count = clicks_.press(button, platform_.tick_milliseconds());
-  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button),
-                                              static_cast<PointerAction>(count), cell.column, cell.row);
+  pointer_event(static_cast<PointerButton>(button), static_cast<PointerAction>(count), cell);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) { pointer_press(event); }
@@ -609,10 +609,7 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) { pointer_press(event
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
   int button = pointer_button(event->button());
   if (button == 0) return;
-  CellPosition cell = cell_at(event->position());
-  if (!pointer_reaches(static_cast<PointerButton>(button), cell)) return;
-  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(button), PointerAction::RELEASE,
-                                              cell.column, cell.row);
+  pointer_event(static_cast<PointerButton>(button), PointerAction::RELEASE, cell_at(event->position()));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -623,11 +620,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
                                                        : Qt::NoButton;
   int mapped = pointer_button(button);
   if (mapped == 0) return;
-  CellPosition cell = cell_at(event->position());
-  // A drag into the live rows keeps selecting in the reading rows.
-  if (shown_split_.open) cell.row = std::min(cell.row, shown_split_.reading_rows - 1);
-  session_->terminal().terminal_pointer_event(static_cast<PointerButton>(mapped), PointerAction::DRAG,
-                                              cell.column, cell.row);
+  pointer_event(static_cast<PointerButton>(mapped), PointerAction::DRAG, cell_at(event->position()));
 }
 
 }  // namespace zelbar

@@ -203,7 +203,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   bool end_key_closes_split(const QKeyEvent& event);
   bool window_key(const QKeyEvent& event);
   void refresh_live_pane();
-  bool pointer_reaches(PointerButton button, CellPosition& cell) const;
+  void pointer_event(PointerButton button, PointerAction action, CellPosition cell);
   void paint_live_rows(QPainter& painter, const QRect& area);
   void place_size_hints();
   TerminalKeyModes key_modes() const;
@@ -267,6 +267,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   QTimer size_move_timer_;
   LivePane live_pane_;
   SplitLayout shown_split_;
+  SplitPart pointer_part_ = SplitPart::READING;  // where the last press was
   WheelAccumulator wheel_;
   FramePacer pacer_;
   QTimer frame_timer_;

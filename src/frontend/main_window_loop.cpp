@@ -59,6 +59,8 @@ void MainWindow::idle() {
 void MainWindow::refresh_paced() {
   if (finished_) return;
   session_->flush_screen();
+  // Answers and a paste need no frame: they go out at once.
+  session_->deliver_typed();
   const std::int64_t now = frame_clock_.nsecsElapsed() / 1000;
   const int wait = pacer_.wait_ms(now);
   if (wait > 0) {

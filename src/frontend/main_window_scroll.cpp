@@ -72,20 +72,19 @@ void MainWindow::refresh_live_pane() {
     update();
   }
   if (!layout.open) return;
-  const Terminal& terminal = session_->terminal();
-  Cell cursor = 0;
-  if (terminal.cursor_visible()) cursor = has_focus_ ? ATTR_CURSOR_FOCUSED : ATTR_CURSOR_UNFOCUSED;
-  live_pane_.refresh(terminal, layout, painter_, cursor);
+  live_pane_.refresh(session_->terminal(), layout, painter_);
   int top = layout.reading_rows * painter_.cell_height() + text_top();
   update(QRect(0, top, live_pane_.image().width(), live_pane_.image().height()));
 }
 
-// Selection works in the reading rows, whose cells are the terminal's view;
-// a paste works anywhere.
-bool MainWindow::pointer_reaches(PointerButton button, CellPosition& cell) const {
-  if (!shown_split_.open || cell.row < shown_split_.reading_rows) return true;
-  cell.row = shown_split_.reading_rows - 1;
-  return button == PointerButton::PASTE;
+// The pointer selects in the part of the split its press picked: the
+// reading rows are the terminal's view, the live rows its live screen.
+// A paste works anywhere.
+void MainWindow::pointer_event(PointerButton button, PointerAction action, CellPosition cell) {
+  PartCell at = part_cell(shown_split_, pointer_part_, cell.column, cell.row);
+  bool live = shown_split_.open && pointer_part_ == SplitPart::LIVE;
+  session_->terminal().terminal_pointer_event(button, action, at.column, at.row,
+                                              live ? PointerRows::SCREEN : PointerRows::VIEW);
 }
 
 // The live rows cover the scrolled view's lower part; a line marks the seam.

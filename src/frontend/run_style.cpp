@@ -1,6 +1,7 @@
 #include "frontend/run_style.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "charset/cp437.h"
 #include "charset/windows1252.h"
@@ -120,6 +121,14 @@ Rgb xterm_colour(int index) {
   const int n = std::max(index, 16) - 16;
   auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
   return {byte(level(n / 36)), byte(level(n / 6 % 6)), byte(level(n % 6))};
+}
+
+WideGlyphPlace wide_glyph_place(double advance, int cell_width) {
+  const double room = 2.0 * cell_width;
+  if (advance <= 0) return {};
+  if (advance > room) return {0, room / advance};
+  // Whole pixels keep the strokes sharp.
+  return {std::floor((room - advance) / 2), 1};
 }
 
 std::vector<std::u16string> run_characters(const char32_t* text, int count, Cell attributes,

@@ -53,6 +53,16 @@ RunStyle plan_run(Cell attributes, int line_size, const FontState& fonts);
 // then 24 greys.
 Rgb xterm_colour(int index);
 
+// Where a wide character's glyph goes in its two cells: centred, and
+// squeezed across when its face draws it wider than them (another font's
+// glyph, taken by fallback, need not match the cells).
+struct WideGlyphPlace {
+  double offset = 0;  // from the left of the first cell
+  double scale = 1;   // across only
+  bool operator==(const WideGlyphPlace&) const = default;
+};
+WideGlyphPlace wide_glyph_place(double advance, int cell_width);
+
 // The characters the run shows, one string per cell (empty for the tail of
 // a wide character): line-drawing cells converted by the mode, Windows-1252
 // turned into code page 437 in the OEM-only mode, each byte read in the

@@ -21,6 +21,20 @@ SplitLayout split_layout(int rows, bool scrolled_back, int cursor_y) {
   return layout;
 }
 
+SplitPart split_part_at(const SplitLayout& layout, int window_row) {
+  return layout.open && window_row >= layout.reading_rows ? SplitPart::LIVE : SplitPart::READING;
+}
+
+PartCell part_cell(const SplitLayout& layout, SplitPart part, int column, int window_row) {
+  if (!layout.open) return {column, window_row};
+  if (part == SplitPart::READING) return {column, std::min(window_row, layout.reading_rows - 1)};
+  const int row = std::clamp(window_row - layout.reading_rows, 0, layout.live_rows - 1);
+  // Left of the pane's first row is its start, not the end of the hidden
+  // row above it.
+  if (row == 0 && column < 0) column = 0;
+  return {column, layout.live_first + row};
+}
+
 int page_step(int rows) {
   SplitLayout split = split_layout(rows, true, rows - 1);
   int shown = split.open ? split.reading_rows : rows;

@@ -21,6 +21,20 @@ struct SplitLayout {
 // and sits as low on the screen as it can.
 SplitLayout split_layout(int rows, bool scrolled_back, int cursor_y);
 
+// The two parts of a split window a pointer can select in. A press picks
+// the part under it; the drag and the release that follow stay in that part.
+enum class SplitPart { READING, LIVE };
+SplitPart split_part_at(const SplitLayout& layout, int window_row);
+
+// A pointer's cell (window rows) as the terminal takes it for a part: the
+// reading part counts rows of the view, the live part rows of the live
+// screen. A drag that leaves the part goes on along its edge.
+struct PartCell {
+  int column = 0, row = 0;
+  bool operator==(const PartCell&) const = default;
+};
+PartCell part_cell(const SplitLayout& layout, SplitPart part, int column, int window_row);
+
 // Page Up/Down move by the reading part less one row, so one row of context
 // stays in sight.
 int page_step(int rows);

@@ -264,8 +264,10 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
       const std::u16string& character = text[static_cast<std::size_t>(i)];
       if (character.empty() || (skip_spaces && character == u" ")) continue;
       // Qt falls back to another face for a glyph this one lacks.
-      painter.drawText(QPoint(i * cell_width_ + shift, ascent_),
-                       QString::fromUtf16(character.data(), static_cast<qsizetype>(character.size())));
+      QString shown = QString::fromUtf16(character.data(), static_cast<qsizetype>(character.size()));
+      const bool wide = i + 1 < count && text[static_cast<std::size_t>(i) + 1].empty();
+      if (wide) draw_wide_character(painter, shown, i * cell_width_ + shift);
+      else painter.drawText(QPoint(i * cell_width_ + shift, ascent_), shown);
     }
   };
   draw_characters(0);
@@ -278,10 +280,24 @@ void TerminalPainter::draw_text(DrawContext* context, int column, int row, const
   if (style.unfocused_box) {
     painter.setPen(colour(2 * kCursorColour));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(x, y, w - 1, cell_height_ - 1);
+    // Around every cursor cell: both halves of a wide character.
+    painter.drawRect(x, y, count * w - 1, cell_height_ - 1);
   }
   painter.setClipping(false);
   context->changed |= run;
+}
+
+void TerminalPainter::draw_wide_character(QPainter& painter, const QString& character, int x) {
+  WideGlyphPlace place = wide_glyph_place(QFontMetricsF(painter.font()).horizontalAdvance(character), cell_width_);
+  if (place.scale == 1) {
+    painter.drawText(QPointF(x + place.offset, ascent_), character);
+    return;
+  }
+  painter.save();
+  painter.translate(x, 0);
+  painter.scale(place.scale, 1);
+  painter.drawText(QPointF(0, ascent_), character);
+  painter.restore();
 }
 
 // Strikethrough across the middle, overline along the top.

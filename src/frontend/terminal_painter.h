@@ -65,6 +65,7 @@ class TerminalPainter {
   QFont base_face() const;
   bool underline_draws_nothing(const QFont& underlined) const;
   void drop_mismatched_fonts();
+  void draw_wide_character(QPainter& painter, const QString& character, int x);
   // One glyph run for the whole text, each glyph on its cell; false when a
   // character has no glyph in the face, which then needs the per-character
   // path with its font fallback.

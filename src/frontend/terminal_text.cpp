@@ -23,25 +23,11 @@ std::u32string row_characters(const Terminal& terminal, int row) {
   return text;
 }
 
+// What the terminal itself copies at the end of a drag, so Copy gives the
+// same text (UTF-8 in a UTF-8 session).
 std::string selected_text(const Terminal& terminal) {
   if (terminal.selection_state() != SelectionState::SELECTED) return {};
-  const int stride = terminal.cols() + 1;
-  const int to = terminal.selection_end();
-  std::string text;
-  for (int p = std::max(terminal.selection_start(), 0); p < to;) {
-    const int row = p / stride, row_start = row * stride;
-    const Cell* cells = terminal.row_cells(row);
-    int trimmed = row_start + terminal.cols();
-    bool line_break = false;
-    if ((cells[terminal.cols()] & ATTR_WRAPPED) == 0) {
-      while (trimmed > p && cell_char(cells[trimmed - 1 - row_start]) == ' ') --trimmed;
-      line_break = trimmed < to;
-    }
-    for (int q = p; q < trimmed && q < to; ++q) text.push_back(static_cast<char>(cell_char(cells[q - row_start])));
-    if (line_break) text += "\r\n";
-    p = row_start + stride;
-  }
-  return text;
+  return terminal.cells_text(terminal.selection_start(), terminal.selection_end());
 }
 
 }  // namespace zelbar

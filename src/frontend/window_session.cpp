@@ -83,12 +83,14 @@ void WindowSession::discipline_input(std::string_view bytes) { client_.input().d
 
 void WindowSession::flush_and_refresh() {
   flush_screen();
-  // The step is over: the terminal's answers are typed, and their echo shown.
-  if (terminal_.answers_waiting()) {
-    terminal_.terminal_deliver_answers();
-    flush_screen();
-  }
+  deliver_typed();
   terminal_.terminal_refresh();
+}
+
+void WindowSession::deliver_typed() {
+  if (!terminal_.answers_waiting()) return;
+  terminal_.terminal_deliver_answers();
+  flush_screen();
 }
 
 void WindowSession::flush_screen() {

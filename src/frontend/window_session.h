@@ -88,6 +88,9 @@ class WindowSession : public ScreenSink,
   void flush_and_refresh();
   // The engine's waiting screen bytes into the terminal, nothing painted.
   void flush_screen();
+  // The step is over: what the terminal typed (its answers to the server, a
+  // paste) goes out, and its echo into the terminal.
+  void deliver_typed();
   // The timer's work besides the network: due labels, then the flush.
   void tick();
   // The keep-alive of the back-end.

@@ -13,6 +13,7 @@ MessageBoxResult WindowlessPlatform::message_box(std::string_view text, std::str
   // Nobody can answer on a console: say what the box said and take the first button.
   std::string line = std::string(caption) + ": " + std::string(text);
   if (line.empty() || line.back() != '\n') line += '\n';
+  if (before_message_box_) before_message_box_();
   std::fputs(line.c_str(), stderr);
   switch (buttons) {
     case MessageBoxButtons::YesNo:

@@ -2,6 +2,8 @@
 // standard error, sockets and programs served by a poll() loop.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 #include "platform/posix_services.h"
 
@@ -28,6 +30,9 @@ class WindowlessPlatform : public Platform {
 
   MessageBoxResult message_box(std::string_view text, std::string_view caption, MessageBoxIcon icon,
                                MessageBoxButtons buttons) override;
+  // Runs before a box is written, so that text held for standard output
+  // goes out ahead of it.
+  void set_before_message_box(std::function<void()> before) { before_message_box_ = std::move(before); }
 
   std::int64_t now_seconds() override { return posix_now_seconds(); }
   std::int64_t tick_milliseconds() override { return posix_tick_milliseconds(); }
@@ -56,6 +61,7 @@ class WindowlessPlatform : public Platform {
   PollLoop& loop_;
   ProgramRunner programs_;
   std::optional<std::string> clipboard_;
+  std::function<void()> before_message_box_;
   bool quit_requested_ = false;
 };
 

@@ -98,7 +98,7 @@ struct SessionConfig {
   int LdiscTerm = 1;
   // How long an unfinished server line waits for its end before actions and
   // prompts look at it (milliseconds; 0: at once).
-  int LineHoldMs = 0;
+  int LineHoldMs = 100;
   int AlwaysOnTop = 0;
   int ScrollOnKey = 0;
   int ScrollOnDisp = 1;

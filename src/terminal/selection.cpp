@@ -9,6 +9,25 @@
 
 namespace zelbar {
 
+namespace {
+
+// The byte whose word class a character takes: its own below U+0100; a
+// fullwidth form that of the ASCII character it widens; the general and
+// CJK spaces a space's; punctuation and symbols (arrows, box drawing, the
+// shapes of a map) a comma's; any other character a letter's, so words of
+// every script select whole.
+unsigned char word_class_byte(char32_t code) {
+  if (code < 0x100) return static_cast<unsigned char>(code);
+  if (code >= 0xFF01 && code <= 0xFF5E) return static_cast<unsigned char>(code - 0xFEE0);
+  if ((code >= 0x2000 && code <= 0x200B) || code == 0x3000) return ' ';
+  if ((code >= 0x2010 && code <= 0x206F) || (code >= 0x2190 && code <= 0x2BFF) ||
+      (code >= 0x3001 && code <= 0x303F))
+    return ',';
+  return 'a';
+}
+
+}  // namespace
+
 void Terminal::clear_selection() {
   selection_state_ = SelectionState::NONE;
   selection_start_ = selection_end_ = screen_top() * (cols() + 1);
@@ -33,7 +52,7 @@ void Terminal::terminal_scroll_view(int origin, int lines) {
 
 // The cell under the pointer, from view coordinates that may lie outside
 // the window while the pointer is captured.
-int Terminal::pointer_position(int column, int row) const {
+int Terminal::pointer_position(int column, int row, PointerRows rows_from) const {
   row = std::clamp(row, 0, rows() - 1);
   if (column < 0) {
     if (row > 0) {
@@ -45,14 +64,15 @@ int Terminal::pointer_position(int column, int row) const {
   } else if (column >= cols()) {
     column = cols() - 1;
   }
-  const int content_row = view_top() + row;
+  const int content_row = (rows_from == PointerRows::SCREEN ? screen_top() : view_top()) + row;
   if (cell_line_size(row_cells(content_row)[cols()]) != LINE_NORMAL) column /= 2;
   return cell_position(content_row, column);
 }
 
-void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row) {
+void Terminal::terminal_pointer_event(PointerButton button, PointerAction action, int column, int row,
+                                      PointerRows rows_from) {
   if (rows() <= 0) return;
-  const int point = pointer_position(column, row);
+  const int point = pointer_position(column, row, rows_from);
   const bool select = button == PointerButton::SELECT;
   const bool extend = button == PointerButton::EXTEND;
   const bool click = action == PointerAction::CLICK || action == PointerAction::DOUBLE_CLICK ||
@@ -109,6 +129,14 @@ void Terminal::extend_selection(PointerButton button, PointerAction action, int 
 void Terminal::widen_selection() {
   selection_start_ = widen_end(selection_start_, false);
   selection_end_ = widen_end(selection_end_ - 1, true) + 1;
+  // A wide character is selected whole: half of one would be drawn as half
+  // a glyph.
+  if (!wide_cells_seen_) return;
+  auto tail_at = [this](int p) {
+    return p >= 0 && p < total_rows() * stride() && (row_cells(p / stride())[p % stride()] & ATTR_WIDE_TAIL) != 0;
+  };
+  if (tail_at(selection_start_)) --selection_start_;
+  if (tail_at(selection_end_)) ++selection_end_;
 }
 
 int Terminal::widen_end(int p, bool forwards) const {
@@ -116,22 +144,31 @@ int Terminal::widen_end(int p, bool forwards) const {
   const int row_start = row * stride();
   const int end_cell = row_start + cols();
   const Cell* cells = row_cells(row);
-  auto char_at = [&](int position) { return cell_char(cells[position - row_start]); };
+  auto blank_at = [&](int position) {
+    const Cell cell = cells[position - row_start];
+    return (cell & ATTR_WIDE_TAIL) == 0 && cell_code(cell) == U' ';
+  };
+  auto class_at = [&](int position) {
+    const int x = position - row_start;
+    // A wide character's tail belongs to its head.
+    const Cell cell = x > 0 && (cells[x] & ATTR_WIDE_TAIL) ? cells[x - 1] : cells[x];
+    return word_class_[word_class_byte(cell_code(cell))];
+  };
   switch (selection_mode_) {
     case SelectionMode::BY_CHAR: {
       if (row_wrapped(row)) return p;
       int q = end_cell;
-      while (q > row_start && char_at(q - 1) == ' ') --q;
+      while (q > row_start && blank_at(q - 1)) --q;
       if (q == end_cell) q = end_cell - 1;
       if (p < q) return p;
       return forwards ? end_cell - 1 : q;
     }
     case SelectionMode::BY_WORD: {
-      const std::int16_t k = word_class_[char_at(p)];
+      const std::int16_t k = class_at(p);
       if (forwards) {
-        while (p + 1 <= end_cell && word_class_[char_at(p + 1)] == k) ++p;
+        while (p + 1 <= end_cell && class_at(p + 1) == k) ++p;
       } else {
-        while (p - 1 >= row_start && word_class_[char_at(p - 1)] == k) --p;
+        while (p - 1 >= row_start && class_at(p - 1) == k) --p;
       }
       return p;
     }
@@ -150,7 +187,7 @@ void Terminal::append_cell_text(std::string& text, Cell cell) const {
   if (cell_mark(cell) != 0) append_utf8(text, cell_mark(cell));
 }
 
-void Terminal::copy_cells_to_clipboard(int from, int to) {
+std::string Terminal::cells_text(int from, int to) const {
   to = std::min(to, total_rows() * stride());
   std::string text;
   for (int p = std::max(from, 0); p < to;) {
@@ -161,15 +198,18 @@ void Terminal::copy_cells_to_clipboard(int from, int to) {
     int trimmed = end_cell;
     bool line_break = false;
     if (!row_wrapped(row)) {
-      while (trimmed > p && cell_char(cells[trimmed - 1 - row_start]) == ' ') --trimmed;
+      // The whole code point: U+0120 and its kind are not spaces.
+      while (trimmed > p && cell_code(cells[trimmed - 1 - row_start]) == U' ') --trimmed;
       line_break = trimmed < to;
     }
     for (int q = p; q < trimmed && q < to; ++q) append_cell_text(text, cells[q - row_start]);
     if (line_break) text += "\r\n";
     p = row_start + stride();
   }
-  platform_.window_write_clipboard(text);
+  return text;
 }
+
+void Terminal::copy_cells_to_clipboard(int from, int to) { platform_.window_write_clipboard(cells_text(from, to)); }
 
 void Terminal::terminal_copy_all() {
   if (rows() <= 0) return;

@@ -35,6 +35,9 @@ enum class SelectionState { NONE, ABOUT_TO_SELECT, DRAGGING, SELECTED };
 enum class SelectionMode { BY_CHAR = 0, BY_WORD = 1, BY_LINE = 2 };
 enum class PointerButton { SELECT = 1, EXTEND = 2, PASTE = 3 };
 enum class PointerAction { CLICK = 1, DOUBLE_CLICK = 2, TRIPLE_CLICK = 3, DRAG = 4, RELEASE = 5 };
+// The rows a pointer event counts from: the view's (the window's text) or
+// the live screen's (a pane that shows it below a scrolled-back view).
+enum class PointerRows { VIEW, SCREEN };
 
 inline constexpr std::size_t kDeviceAttributesSize = 1024;
 // Pasted text shorter than this goes out in one piece.
@@ -76,6 +79,11 @@ class Terminal final : private ParserSink {
   void terminal_invalidate_all();
   void terminal_invalidate_rect(PixelArea area, CellSize cell);
   void terminal_blink_tick(bool force_cursor_on);
+  // The cols + 1 cells of a row of the row store as the window shows them:
+  // the selection and reverse video applied, the cursor (on the row that
+  // holds it) and blinking text in their blink phases, the row's line size
+  // in every cell. Any part of the window that shows rows draws these.
+  void shown_row(int row, Cell* out) const;
 
   // --- Host output ----------------------------------------------------------------------------------
   // Parses and applies the bytes; a sequence may be cut anywhere between calls.
@@ -86,7 +94,8 @@ class Terminal final : private ParserSink {
   void apply_events(const std::function<void(ParserSink&)>& produce);
 
   // --- Scrollback, selection and paste (selection.cpp, paste.cpp) --------------------------------
-  void terminal_pointer_event(PointerButton button, PointerAction action, int column, int row);
+  void terminal_pointer_event(PointerButton button, PointerAction action, int column, int row,
+                              PointerRows rows = PointerRows::VIEW);
   // origin < 0: from the live screen; 0: from the current view; > 0: from
   // the oldest kept row.
   void terminal_scroll_view(int origin, int lines);
@@ -160,6 +169,9 @@ class Terminal final : private ParserSink {
   int selection_start() const { return selection_start_; }
   int selection_end() const { return selection_end_; }
   bool paste_pending() const { return !paste_buffer_.empty(); }
+  // The text of the cells from one linear position to another, as copying
+  // gives it.
+  std::string cells_text(int from, int to) const;
   // The linear position of a column in a row of the row store.
   int cell_position(int row, int column) const { return screen_.cell_position(row, column); }
 
@@ -202,7 +214,7 @@ class Terminal final : private ParserSink {
 
   // Refresh (terminal_refresh.cpp).
   Cell cursor_bits() const;
-  void compute_wanted_row(int r, Cell cursor, int cursor_row_in_view);
+  void shown_row(int row, Cell cursor, Cell* out) const;
   void copy_moved_rows(DrawContext* context);
   void paint_row(DrawContext* context, int r);
 
@@ -265,7 +277,7 @@ class Terminal final : private ParserSink {
   bool selection_exists() const {
     return selection_state_ == SelectionState::DRAGGING || selection_state_ == SelectionState::SELECTED;
   }
-  int pointer_position(int column, int row) const;
+  int pointer_position(int column, int row, PointerRows rows) const;
   void extend_selection(PointerButton button, PointerAction action, int point);
   void widen_selection();
   int widen_end(int p, bool forwards) const;

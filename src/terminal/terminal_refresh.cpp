@@ -20,13 +20,12 @@ void Terminal::terminal_refresh() {
   }
   copy_moved_rows(context);
   const Cell cursor = cursor_bits();
-  const int cursor_row_in_view = cursor_.y + (screen_top() - view_top());
   for (int r = 0; r < rows(); ++r) {
-    compute_wanted_row(r, cursor, cursor_row_in_view);
+    shown_row(view_top() + r, cursor, &wanted_cells_[static_cast<std::size_t>(r) * stride()]);
     paint_row(context, r);
     shown_rows_[static_cast<std::size_t>(r)] = screen_.row_identity(view_top() + r);
   }
-  platform_.window_place_caret(cursor_.x, cursor_row_in_view);
+  platform_.window_place_caret(cursor_.x, cursor_.y + (screen_top() - view_top()));
   platform_.window_end_draw(context);
 }
 
@@ -36,10 +35,10 @@ Cell Terminal::cursor_bits() const {
   return (cursor_blink_on_ || !config_.BlinkCur) ? ATTR_CURSOR_FOCUSED : 0;
 }
 
-void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
-  const int row = view_top() + r;
+void Terminal::shown_row(int row, Cell* out) const { shown_row(row, cursor_bits(), out); }
+
+void Terminal::shown_row(int row, Cell cursor, Cell* out) const {
   const Cell* cells = row_cells(row);
-  Cell* wanted = &wanted_cells_[static_cast<std::size_t>(r) * stride()];
   const Cell line_size = cells[cols()] & ATTR_LINE_SIZE;
   const int row_position = cell_position(row, 0);
   const bool hide_blinking = text_blinks_ && has_focus_ && text_blink_on_;
@@ -48,14 +47,19 @@ void Terminal::compute_wanted_row(int r, Cell cursor, int cursor_row_in_view) {
     const int position = row_position + x;
     if (position >= selection_start_ && position < selection_end_) cell ^= ATTR_REVERSE;
     if (reverse_video_) cell ^= ATTR_REVERSE;
-    if (r == cursor_row_in_view && x == cursor_.x) cell |= cursor;
     cell |= line_size;
     if (text_blinks_) {
       if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
       cell &= ~ATTR_BLINK;
     }
-    wanted[x] = cell;
+    out[x] = cell;
   }
+  if (row != screen_top() + cursor_.y) return;
+  // On either half of a wide character the cursor covers both, so the
+  // glyph is drawn whole.
+  out[cursor_.x] |= cursor;
+  if (cursor_.x > 0 && (cells[cursor_.x] & ATTR_WIDE_TAIL)) out[cursor_.x - 1] |= cursor;
+  else if (cursor_.x + 1 < cols() && (cells[cursor_.x + 1] & ATTR_WIDE_TAIL)) out[cursor_.x + 1] |= cursor;
 }
 
 namespace {

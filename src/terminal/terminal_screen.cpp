@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "settings/scrollback_limit.h"
 #include "terminal/cell_runs.h"
 #include "terminal/terminal.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 // Limits that keep every linear cell position inside an int and the
 // allocations sane whatever the window or the settings ask for.
-constexpr int kMaxSide = 8192;
-constexpr std::int64_t kMaxPoolCells = std::int64_t{1} << 27;
+constexpr int kMaxSide = kMostTerminalSide;
 
 int clamp_int(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
@@ -75,8 +75,9 @@ void Terminal::reset_state() {
 void Terminal::terminal_resize(int new_rows, int new_cols, int new_scrollback) {
   new_rows = clamp_int(new_rows, 1, kMaxSide);
   new_cols = clamp_int(new_cols, 1, kMaxSide);
-  const std::int64_t most_scrollback = kMaxPoolCells / (new_cols + 1) - 2 * std::int64_t{new_rows};
-  new_scrollback = static_cast<int>(std::clamp<std::int64_t>(new_scrollback, 0, most_scrollback));
+  // The settings refuse more than this; a window made larger than the
+  // session's size may still hold fewer lines.
+  new_scrollback = std::clamp(new_scrollback, 0, most_scrollback_lines(new_rows, new_cols));
   if (new_rows == rows() && new_cols == cols() && new_scrollback == scrollback_lines()) return;
 
   clear_selection();

@@ -8,6 +8,7 @@
 
 #include "dialog/settings_panel.h"
 #include "dialog_fixture.h"
+#include "settings/scrollback_limit.h"
 #include "settings/settings_fixtures.h"
 
 namespace zelbar::testing {
@@ -247,6 +248,47 @@ TEST_F(DialogTest, NumberFieldsKeepTheirLastNumber) {
     EXPECT_EQ(config_.*c.setting, 45) << c.label;
     type(c.panel, c.label, "abc");
     EXPECT_EQ(config_.*c.setting, 45) << c.label;
+  }
+}
+
+// A scrollback beyond what the window's terminal can hold is never stored:
+// leaving the field says why and shows the stored value again. The bound
+// follows the Columns field as it is then.
+TEST_F(DialogTest, ScrollbackBeyondWhatTheTerminalHoldsIsRefusedWithABox) {
+  struct Case {
+    const char* columns;
+    const char* lines;
+    int stored;  // ScrollbackLines afterwards
+    bool refused;
+  };
+  const int most_at_80 = most_scrollback_lines(24, 80);
+  const std::string most_at_80_text = std::to_string(most_at_80);
+  const Case cases[] = {
+      {"80", "1000000", 1000000, false},
+      {"80", most_at_80_text.c_str(), most_at_80, false},
+      {"80", "2000000", 10000, true},
+      {"80", "2147483647", 10000, true},
+      {"200", "1000000", 10000, true},  // about 667,000 lines at 200 columns
+  };
+  for (const Case& c : cases) {
+    config_ = SessionConfig{};
+    config_.TermHeight = 24;
+    services_.boxes.clear();
+    open(DialogForm::kStartup);
+    type("Window", "Colu&mns", c.columns);
+    type("Window", "Lines of &scrollback", c.lines);
+    QLineEdit* field = find_field(show_panel("Window"), "Lines of &scrollback");
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_Return);  // Enter leaves the field
+    SCOPED_TRACE(std::string(c.columns) + " columns, " + c.lines + " lines");
+    EXPECT_EQ(config_.ScrollbackLines, c.stored);
+    ASSERT_EQ(services_.boxes.size(), c.refused ? 1u : 0u);
+    if (!c.refused) continue;
+    EXPECT_EQ(field->text(), "10000");
+    EXPECT_NE(services_.boxes[0].text.find(c.lines), std::string::npos) << services_.boxes[0].text;
+    EXPECT_NE(services_.boxes[0].text.find(std::to_string(most_scrollback_lines(24, std::stoi(c.columns)))),
+              std::string::npos)
+        << services_.boxes[0].text;
   }
 }
 

@@ -10,7 +10,12 @@ namespace {
 
 class DataPaths : public ClientFixture {
  protected:
-  DataPaths() { record_input_hooks(); }
+  DataPaths() {
+    // Each forced flush takes the unfinished line as it is; the wait for its
+    // end is the held-lines tests' subject.
+    client->config().LineHoldMs = 0;
+    record_input_hooks();
+  }
   void feed(const std::string& bytes) {
     engine().engine_receive(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }

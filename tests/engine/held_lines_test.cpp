@@ -68,6 +68,17 @@ TEST_F(HeldLinesTest, APromptWithoutItsEndIsMatchedWhenNoByteFollowsForTheWait) 
   EXPECT_EQ(sent(), "");
 }
 
+// A prompt action may take only the start of the line as the prompt; the
+// rest, on the screen already, is then a line of its own and is not shown again.
+TEST_F(HeldLinesTest, TheRestOfAShownLineAfterAShorterPromptIsNotShownAgain) {
+  type("#prompt >hp ^HP:=#isprompt (6)");
+  screen();
+  receive("HP:45>look");
+  EXPECT_EQ(screen(), "HP:45>look");
+  engine().end_of_record();
+  EXPECT_EQ(screen(), "");
+}
+
 TEST_F(HeldLinesTest, EndOfRecordMatchesThePromptAtOnce) {
   receive("HP:45> ");
   engine().end_of_record();

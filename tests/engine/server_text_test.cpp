@@ -17,6 +17,9 @@ namespace {
 class ServerTextTest : public testing::ClientFixture {
  protected:
   ServerTextTest() {
+    // The prompt rules as they apply once an unfinished line is taken as it
+    // is; how long it waits before that is the held-lines tests' subject.
+    client->config().LineHoldMs = 0;
     type("#option -echo");
     type("#option -info");
     screen();
@@ -173,10 +176,27 @@ TEST_F(ServerTextTest, LineBreaksInsideABlockSplitAnywhereGiveTheSameScreen) {
   }
 }
 
-// A block may end between the CR and the LF of a line end: the screen gets
-// the line end once, as if the block had not been cut; a CR that ends the
-// text is shown when the text is released.
-TEST_F(ServerTextTest, ALineEndCutBetweenCrAndLfIsOneLineEnd) {
+// A read may end right after the CR of a line end. With lines held until
+// they end, the screen (and what logs and a pipe get) holds that line end
+// once, wherever the reads fell.
+TEST_F(ServerTextTest, AReadEndingAfterTheCrOfALineEndShowsTheLineEndOnce) {
+  client->config().LineHoldMs = 100;
+  const std::string stream = "An orc is here.\r\n\r\nYou see a rabbit.\r\nHP:45>";
+  receive(stream);
+  const std::string whole = screen();
+  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+    if (stream[cut - 1] != '\r') continue;
+    receive(stream.substr(0, cut));
+    receive(stream.substr(cut));
+    EXPECT_EQ(screen(), whole) << "cut after " << ::testing::PrintToString(stream.substr(0, cut));
+  }
+}
+
+// Without held lines too, a block may end between the CR and the LF of a
+// line end: the screen gets the line end once, as if the block had not been
+// cut; a CR that ends the text is shown when the text is released.
+TEST_F(ServerTextTest, ALineEndCutBetweenCrAndLfIsOneLineEndWhenNothingIsHeld) {
+  client->config().LineHoldMs = 0;
   receive("HP:45> look\r");
   receive("\nYou see a rabbit.\r\n");
   EXPECT_EQ(screen(), "HP:45> look\r\nYou see a rabbit.\r\n");

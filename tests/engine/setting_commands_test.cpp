@@ -194,6 +194,7 @@ TEST_F(SettingCommands, ResetEmptiesTheNamedLists) {
   type("#option -info");
   auto define_all = [&] {
     type("#alias x=y|#action >a one=x|#prompt >p ^HP=x|#mark orc=red|#var @hp=5|#in l (5) x");
+    type("#gmcpaction >hp Char.Vitals=x");
   };
   define_all();
   type("#reset alias");
@@ -206,6 +207,7 @@ TEST_F(SettingCommands, ResetEmptiesTheNamedLists) {
   EXPECT_NE(engine().variables().find("hp", VariableKind::Number), nullptr);
   type("#reset var");
   EXPECT_EQ(engine().variables().find("hp", VariableKind::Number), nullptr);
+  EXPECT_FALSE(engine().actions().gmcp_actions().empty());
   define_all();
   type("#reset all");
   EXPECT_EQ(find_alias_text(engine(), "x"), nullptr);
@@ -214,6 +216,7 @@ TEST_F(SettingCommands, ResetEmptiesTheNamedLists) {
   EXPECT_TRUE(engine().markers().empty());
   EXPECT_EQ(engine().variables().find("hp", VariableKind::Number), nullptr);
   EXPECT_EQ(engine().delayed_labels().find("l"), nullptr);
+  EXPECT_TRUE(engine().actions().gmcp_actions().empty());
   EXPECT_EQ(screen(), "");
 }
 

@@ -29,6 +29,37 @@ TEST(SplitView, LayoutByScreenSizeAndCursor) {
   }
 }
 
+// 24 rows split into 16 reading rows and 8 live ones showing screen rows
+// 10 ... 17: where a pointer's cell lands in the part its press picked.
+TEST(SplitView, PointerCellsStayInThePartThePressPicked) {
+  const SplitLayout split{true, 16, 8, 10};
+  struct Case {
+    SplitPart part;
+    int column, window_row;
+    PartCell expected;
+  };
+  const Case cases[] = {
+      {SplitPart::READING, 3, 4, {3, 4}},
+      {SplitPart::READING, 3, 20, {3, 15}},    // dragged into the live rows: the last reading row
+      {SplitPart::READING, -1, -2, {-1, -2}},  // above the window: the terminal clamps
+      {SplitPart::LIVE, 3, 16, {3, 10}},       // the live part counts screen rows
+      {SplitPart::LIVE, 5, 23, {5, 17}},
+      {SplitPart::LIVE, 5, 30, {5, 17}},       // below the window: the last live row
+      {SplitPart::LIVE, 7, 2, {7, 10}},        // dragged up into the reading rows: the first live row
+      {SplitPart::LIVE, -1, 17, {-1, 11}},     // left of a row: the end of the row above, still live
+      {SplitPart::LIVE, -1, 16, {0, 10}},      // ... but not of the hidden row above the pane
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(part_cell(split, c.part, c.column, c.window_row), c.expected)
+        << "part " << static_cast<int>(c.part) << " at " << c.column << "," << c.window_row;
+  }
+  EXPECT_EQ(split_part_at(split, 15), SplitPart::READING);
+  EXPECT_EQ(split_part_at(split, 16), SplitPart::LIVE);
+  // Closed, every row is the view's, whatever part was picked.
+  EXPECT_EQ(split_part_at(SplitLayout{}, 20), SplitPart::READING);
+  EXPECT_EQ(part_cell(SplitLayout{}, SplitPart::LIVE, 4, 20), (PartCell{4, 20}));
+}
+
 TEST(SplitView, PageStepKeepsOneRowOfContext) {
   EXPECT_EQ(page_step(24), 15);  // 16 reading rows
   EXPECT_EQ(page_step(6), 5);    // no split: the whole screen

@@ -1,5 +1,7 @@
 // Painting a screen of known cells into the backing image.
 #include <QColor>
+#include <functional>
+#include <utility>
 
 #include "window_fixture.h"
 
@@ -9,7 +11,33 @@ namespace {
 const QColor kBlack(0, 0, 0), kGrey(187, 187, 187), kRed(187, 0, 0), kBrightRed(255, 85, 85),
     kDarkGrey(85, 85, 85), kGreen(0, 255, 0), kPureRed(255, 0, 0);
 
-class Painting : public WindowFixture {};
+class Painting : public WindowFixture {
+ protected:
+  // The first and last pixel columns in [from_x, to_x) of the first text
+  // row where `ink` holds for some pixel; -1 when it holds nowhere.
+  std::pair<int, int> ink_span(int from_x, int to_x, const std::function<bool(QColor)>& ink) {
+    int first = -1, last = -1;
+    for (int x = from_x; x < to_x; ++x) {
+      for (int y = 0; y < window().painter().cell_height(); ++y) {
+        if (!ink(pixel(x, y))) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    return {first, last};
+  }
+  // The cell's top or bottom pixel row, where glyphs leave no ink, is all
+  // of this colour: the cell's background.
+  bool background_is(int column, int row, QColor colour) {
+    TerminalPainter& painter = window().painter();
+    auto row_is = [&](int y) {
+      for (int x = 0; x < painter.cell_width(); ++x)
+        if (pixel(column * painter.cell_width() + x, y) != colour) return false;
+      return true;
+    };
+    return row_is(row * painter.cell_height()) || row_is((row + 1) * painter.cell_height() - 1);
+  }
+};
 
 TEST_F(Painting, ColoursOfNormalBoldReverseAndBlinkCells) {
   write("\x1b[31mH\x1b[1mH\x1b[0;7mH\x1b[0;5mH\x1b[0mH\r\n");
@@ -59,6 +87,72 @@ TEST_F(Painting, Utf8TextIsDrawnAsItsCodePoints) {
   EXPECT_EQ(cell_code(terminal.screen_cell(7, 0)), U'\u043F');
   EXPECT_EQ(cell_code(terminal.screen_cell(16, 0)), U'H');
   EXPECT_TRUE(terminal.screen_cell(15, 0) & ATTR_WIDE_TAIL);
+}
+
+// East Asian wide characters, drawn with the CJK face `make deps` installs
+// (WenQuanYi Micro Hei, taken by fallback: the main face has no such
+// glyphs): each one's ink reaches into both of its cells, stays inside them
+// and sits in their middle, and the next character starts after them. Each
+// character has its own colour, so its ink can be told apart.
+TEST_F(Painting, WideCjkGlyphsCoverTheirTwoCells) {
+  config.CharacterSet = "UTF-8";
+  window_.reset();
+  write("\x1b[31m\xE6\xBC\xA2\x1b[32m\xE5\xAD\x97\x1b[33mH\x1b[0m\r\n");  // red 漢, green 字, yellow H
+  const int width = window().painter().cell_width();
+  struct Ink {
+    const char* name;
+    bool (*is)(QColor);
+    int first_cell, cells;
+  };
+  const Ink inks[] = {
+      {"han", [](QColor c) { return c.red() > 40 && c.green() < 20; }, 0, 2},
+      {"zi", [](QColor c) { return c.green() > 40 && c.red() < 20; }, 2, 2},
+      {"H", [](QColor c) { return c.red() > 40 && c.green() > 40; }, 4, 1},
+  };
+  for (const Ink& ink : inks) {
+    auto [first, last] = ink_span(0, 8 * width, ink.is);
+    ASSERT_GE(first, 0) << ink.name << " drew no ink";
+    EXPECT_GE(first, ink.first_cell * width) << ink.name;
+    EXPECT_LT(last, (ink.first_cell + ink.cells) * width) << ink.name;
+    if (ink.cells == 2) {
+      EXPECT_LT(first, (ink.first_cell + 1) * width) << ink.name << " leaves its first cell empty";
+      EXPECT_GE(last, (ink.first_cell + 1) * width) << ink.name << " leaves its second cell empty";
+      // Centred: the blank on either side differs by a pixel or two at most.
+      const int left = first - ink.first_cell * width, right = (ink.first_cell + 2) * width - 1 - last;
+      EXPECT_LE(std::abs(left - right), 2) << ink.name << " " << left << " | " << right;
+    }
+  }
+}
+
+// The cursor, or a selection's end, on half of a wide character takes both
+// halves, and the whole glyph shows on them.
+TEST_F(Painting, ACursorOrSelectionOnHalfAWideCharacterTakesItWhole) {
+  config.CharacterSet = "UTF-8";
+  window_.reset();
+  write("\xE6\xBC\xA2\xE5\xAD\x97H\x1b[1;2H");  // 漢字H, the cursor on 漢's right half
+  Terminal& terminal = window().session().terminal();
+  terminal.set_has_focus(true);
+  terminal.terminal_blink_tick(true);
+  window().session().flush_and_refresh();
+  const int width = window().painter().cell_width();
+  EXPECT_TRUE(background_is(0, 0, kGreen));
+  EXPECT_TRUE(background_is(1, 0, kGreen));
+  EXPECT_GE(ink_span(0, 2 * width, [](QColor c) { return c != kGreen; }).second, width);
+  // Selected from the H back onto 字's right half.
+  terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 4, 0);
+  terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 3, 0);
+  EXPECT_TRUE(background_is(2, 0, kGrey));
+  EXPECT_TRUE(background_is(3, 0, kGrey));
+  auto [first, last] = ink_span(2 * width, 4 * width, [](QColor c) { return c != kGrey; });
+  EXPECT_LT(first, 3 * width);
+  EXPECT_GE(last, 3 * width);
+  // Unfocused, the box goes round both halves.
+  terminal.set_has_focus(false);
+  window().session().flush_and_refresh();
+  const int height = window().painter().cell_height();
+  EXPECT_EQ(pixel(0, height - 1), kGreen);
+  EXPECT_EQ(pixel(2 * width - 1, height / 2), kGreen);  // the right side, past the glyph
+  EXPECT_EQ(pixel(2 * width - 1, height - 1), kGreen);
 }
 
 TEST_F(Painting, BoldWithoutBoldAsColourKeepsTheColourAndThickens) {

@@ -2,6 +2,7 @@
 // what reaches the server out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,43 @@ TEST_F(LocalDisciplineTest, HidingBeforeAHeldBackServerLineEndsTheRow) {
   echoed();
   receive("\r\n");
   EXPECT_EQ(echoed().substr(0, 11), "\b \b\b \b\b \b\r\n");
+}
+
+// A prompt whose line end has not come yet is on the screen already, and the
+// line typed beside it must stay there when the prompt is matched at last:
+// the screen is not at the start of a row, nothing of the prompt is held
+// back from it.
+TEST_F(LocalDisciplineTest, TypedTextBesideAHeldPromptStaysOnThePromptsRow) {
+  client->config().LineHoldMs = 100;
+  struct Case {
+    const char* name;
+    std::string first;                      // a whole line and the prompt's start, before the typing
+    std::function<void()> completes_prompt;  // after it
+  } cases[] = {
+      {"the wait for the line end runs out", "A troll.\r\nHP:45> ",
+       [this] {
+         platform.ticks += 100;
+         client->tick();
+       }},
+      {"the server marks the end of the prompt", "A troll.\r\nHP:45> ", [this] { engine().end_of_record(); }},
+      {"the rest of the prompt arrives", "A troll.\r\nHP:", [this] { receive("45> "); }},
+      {"the rest arrives in two pieces", "A troll.\r\nHP:", [this] {
+         receive("45");
+         receive("> ");
+       }},
+  };
+  for (const Case& c : cases) {
+    receive(c.first);
+    const int prompt_row = terminal.row_index;
+    keys("look");
+    c.completes_prompt();
+    client->flush_screen();
+    EXPECT_EQ(terminal.row_index, prompt_row) << c.name;
+    EXPECT_EQ(terminal.row(), "HP:45> look") << c.name;
+    EXPECT_EQ(terminal.column, 11) << c.name;
+    key("\r");
+    EXPECT_EQ(sent(), "look\n") << c.name;
+  }
 }
 
 }  // namespace

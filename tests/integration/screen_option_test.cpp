@@ -6,6 +6,11 @@
 
 #include "../net/loopback.h"
 #include "processes.h"
+#include "settings/scrollback_limit.h"
+#include "settings/session_config.h"
+#include "settings/session_name.h"
+#include "settings/session_settings.h"
+#include "settings/session_store.h"
 
 namespace zelbar::testing {
 namespace {
@@ -38,6 +43,34 @@ TEST(ScreenOption, WrapsAtTheGivenWidthWithoutAConnection) {
   CliRun run = run_cli(dir, {"--screen", "10x3"}, "#print 0123456789abc\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0123456789\nabc\n\n");
+}
+
+// A stored ScrollbackLines beyond what an 80-column terminal holds is said
+// once when the client starts, and the emulator keeps the largest that fits.
+TEST(ScreenOption, AStoredScrollbackTooLargeForTheWindowIsSaidOnce) {
+  ScratchDir dir;
+  {
+    SessionStore store(dir.file("zelbar/sessions.sqlite3"));
+    SessionSettings settings(store, default_session_config());
+    SessionConfig config = settings.defaults();
+    config.TermWidth = 80;
+    config.TermHeight = 24;
+    config.ScrollbackLines = 5000000;
+    ASSERT_TRUE(settings.save_session_settings(kDefaultSessionName, false, config));
+  }
+  const std::string most = std::to_string(most_scrollback_lines(24, 80));
+  const std::string message = "#5000000 lines of scrollback are more than a window of 80 columns can hold (at most " +
+                              most + "). The scrollback keeps " + most + " lines.";
+  for (const char* screen : {"", "200x5"}) {
+    SCOPED_TRACE(*screen ? "with --screen" : "on standard output");
+    std::vector<std::string> args;
+    if (*screen) args = {"--screen", screen};
+    CliRun run = run_cli(dir, args, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t said = run.out.find(message);
+    ASSERT_NE(said, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("lines of scrollback", said + message.size()), std::string::npos) << run.out;
+  }
 }
 
 // Reads until the text arrives or about five seconds pass.

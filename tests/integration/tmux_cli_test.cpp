@@ -281,5 +281,51 @@ TEST_F(TmuxCliTest, ServerTextDuringAWrappedEditLeavesTheLineWhole) {
   EXPECT_EQ(shown.substr(0, edited.size() + 3), "> " + edited + "X") << pane->screen();
 }
 
+// A prompt without IAC GA is shown at once and matched when no byte has
+// followed for a while; the line typed beside it meanwhile must stay beside
+// it, wrapped rows and cursor included, when the prompt is matched at last.
+TEST_F(TmuxCliTest, TypedTextBesideAPromptThatWaitsForItsEndStaysBesideIt) {
+  // The prompt action tells the server, without an echo, when a prompt is matched.
+  write_file(dir.file("defs"), "#savefile-version 6\n#option -echo\n#prompt >+hp ^HP:=matched\n");
+  const std::string typed = "say " + letters(40);
+  std::atomic<int> prompts_matched{0};
+  std::atomic<bool> typed_in{false};
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("Welcome.\r\nHP:45> ");
+    received = receive_until(server, "matched\n");
+    prompts_matched = 1;
+    for (int i = 0; i < 200 && !typed_in; ++i) usleep(50000);
+    server.send("\r\nA shout rings out.\r\nHP:45> ");
+    received = receive_until(server, "matched\n");
+    prompts_matched = 2;
+    received += receive_until(server, typed + "X\n");
+    server.close_client();
+  });
+  auto wait_for_prompts = [&](int n) {
+    for (int i = 0; i < 200 && prompts_matched < n; ++i) usleep(50000);
+    return prompts_matched >= n;
+  };
+  start(40, 24, {"--defs", dir.file("defs")});
+  ASSERT_TRUE(wait_for_prompts(1)) << received << pane->screen();
+  pane->type(typed);
+  ASSERT_TRUE(pane->wait_for(typed.substr(typed.size() - 10))) << pane->screen();
+  typed_in = true;
+  ASSERT_TRUE(wait_for_prompts(2)) << received << pane->screen();
+  // Typed after the match, so its echo follows what the match drew.
+  pane->type("X");
+  // "HP:45> " and 45 typed cells: 12 cells on the second row.
+  const int row = row_of("A shout rings out.") + 1;
+  ASSERT_GT(row, 0) << pane->screen();
+  for (int waited = 0; waited < 5000 && pane->cursor() != std::make_pair(12, row + 1); waited += 50) usleep(50000);
+  EXPECT_EQ(pane->cursor(), std::make_pair(12, row + 1)) << pane->screen();
+  EXPECT_EQ(pane->rows()[row] + pane->rows()[row + 1], "HP:45> " + typed + "X") << pane->screen();
+  EXPECT_EQ(pane->rows()[row + 2], "") << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find(typed + "X\n"), std::string::npos) << received;
+}
+
 }  // namespace
 }  // namespace zelbar::testing

@@ -12,9 +12,6 @@ SessionConfig test_session_config() {
   SessionConfig config = session_config_defaults(SettingsLocations{"/tmp/", ""});
   config.WendleConfig.clear();
   config.WendleExit = 0;
-  // Unfinished lines are matched at the end of each block, so a test sees
-  // the prompt rules at once; the tests of the wait set it themselves.
-  config.LineHoldMs = 0;
   return config;
 }
 

@@ -63,8 +63,7 @@ class RecordingInputHooks : public InputLineHooks {
   std::vector<std::string> offered;
 };
 
-// Settings for tests: no definitions file, no wait for unfinished lines,
-// everything else at its default.
+// Settings for tests: no definitions file, everything else at its default.
 SessionConfig test_session_config();
 
 class ClientFixture : public ::testing::Test {

@@ -217,6 +217,73 @@ TEST_F(RefreshTest, InvalidatedPixelsRedrawTheirCells) {
   EXPECT_EQ(runs[0].text, "uvw");
 }
 
+// Any row of the store, also one the view does not show, comes with the
+// cursor in its blink phase and the selection marked, as the view draws it.
+TEST_F(RefreshTest, ShownRowsOutsideTheViewCarryCursorAndSelection) {
+  rig.config.BlinkCur = 1;
+  rig.terminal.set_has_focus(true);
+  rig.push("a\r\nb\r\nc\r\nxyz");  // the cursor after "xyz" on the last row
+  Terminal& t = rig.terminal;
+  refresh();
+  t.terminal_scroll_view(1, 0);
+  ASSERT_LT(t.view_top() + t.rows(), t.screen_top() + 2);
+  t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 1, 1, PointerRows::SCREEN);
+  t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 2, 1, PointerRows::SCREEN);
+  std::vector<Cell> cells(static_cast<std::size_t>(t.cols()) + 1);
+  auto shown = [&](int x) {
+    t.shown_row(t.screen_top() + 1, cells.data());
+    return cells[static_cast<std::size_t>(x)];
+  };
+  EXPECT_EQ(shown(0) & ATTR_REVERSE, 0u);
+  EXPECT_NE(shown(1) & ATTR_REVERSE, 0u);
+  EXPECT_NE(shown(2) & ATTR_REVERSE, 0u);
+  rig.platform.ticks = 1000;
+  for (bool on : {true, false, true}) {
+    t.terminal_blink_tick(false);
+    EXPECT_EQ((shown(3) & ATTR_CURSOR_FOCUSED) != 0, on);
+    rig.platform.ticks += kBlinkMs;
+  }
+}
+
+// On either half of a wide character the cursor covers both halves, so
+// the glyph is never split between two runs.
+TEST_F(RefreshTest, TheCursorOnAWideCharacterCoversBothHalves) {
+  struct Case {
+    const char* to;
+    std::vector<int> cursor_cells;
+  };
+  const Case cases[] = {
+      {"\e[1;1H", {0}},     // a
+      {"\e[1;2H", {1, 2}},  // the head of 漢
+      {"\e[1;3H", {1, 2}},  // its tail
+      {"\e[1;4H", {3}},     // b
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(6, 1, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.terminal.set_has_focus(true);
+    r.push(std::string("a\xE6\xBC\xA2" "b") + c.to);
+    std::vector<Cell> cells(7);
+    r.terminal.shown_row(r.terminal.screen_top(), cells.data());
+    std::vector<int> cursor_cells;
+    for (int x = 0; x < 6; ++x)
+      if (cells[static_cast<std::size_t>(x)] & ATTR_CURSOR_FOCUSED) cursor_cells.push_back(x);
+    EXPECT_EQ(cursor_cells, c.cursor_cells) << c.to + 1;
+  }
+  // Drawn, the head and its tail make one run under the cursor.
+  TerminalRig r(6, 1, 0);
+  r.config.CharacterSet = "UTF-8";
+  r.terminal.set_has_focus(true);
+  r.push("a\xE6\xBC\xA2" "b\e[1;3H");
+  r.platform.drawn.clear();
+  r.terminal.terminal_invalidate_all();
+  r.terminal.terminal_refresh();
+  ASSERT_GE(r.platform.drawn.size(), 2u);
+  EXPECT_EQ(r.platform.drawn[1].column, 1);
+  EXPECT_EQ(r.platform.drawn[1].code_points.size(), 2u);
+  EXPECT_NE(r.platform.drawn[1].attributes & ATTR_CURSOR_FOCUSED, 0u);
+}
+
 TEST_F(RefreshTest, BlinkPhasesChangeAfter450Milliseconds) {
   rig.config.BlinkCur = 1;
   rig.terminal.set_has_focus(true);

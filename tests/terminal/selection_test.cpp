@@ -64,6 +64,35 @@ TEST_F(SelectionTest, DoubleClickSelectsAWordByCharacterClass) {
   }
 }
 
+// Past Latin-1 a character counts as a letter, unless it is a general or
+// CJK space, a punctuation mark or a symbol; fullwidth forms count as what
+// they widen.
+TEST_F(SelectionTest, DoubleClickSelectsWordsOfEveryScript) {
+  struct Case {
+    const char* text;
+    int column;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"\xD0\xBF\xD1\x80\xD0\xB8 \xD0\xBC\xD0\xB8\xD1\x80", 1, "\xD0\xBF\xD1\x80\xD0\xB8"},  // при мир
+      {"\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xA7\xE3\x80\x82x", 3,
+       "\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xA7"},                 // 漢字で。x, on 字's tail: up to 。
+      {"ab\xE2\x80\x94" "cd", 0, "ab"},                                 // an em dash ends the word
+      {"\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\x8C" "c", 0, "\xEF\xBC\xA1\xEF\xBC\xA2"},  // ＡＢ，c
+      {"caf\xC3\xA9 x", 1, "caf\xC3\xA9"},
+      {"\xE2\x94\x82" "Bree\xE2\x94\x82", 2, "Bree"},  // │Bree│ on a map
+      {"\xE2\x94\x82" "Bree\xE2\x94\x82", 0, "\xE2\x94\x82"},
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(12, 2, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.push(c.text);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DOUBLE_CLICK, c.column, 0);
+    r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, c.column, 0);
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.expected) << c.text << " at " << c.column;
+  }
+}
+
 TEST_F(SelectionTest, WordClassesComeFromTheHost) {
   rig.push("\e]W2;,\afoo,bar");
   press(PointerAction::DOUBLE_CLICK, 1, 0);
@@ -165,6 +194,63 @@ TEST_F(SelectionTest, BellBringsTheViewBackToTheLiveScreen) {
   rig.terminal.terminal_scroll_view(1, 0);
   rig.push("\a");
   EXPECT_EQ(rig.terminal.view_top(), rig.terminal.screen_top());
+}
+
+// With the view scrolled back, the same pointer cells reach the view's rows
+// or the live screen's, as the caller counts them.
+TEST_F(SelectionTest, PointerRowsCountFromTheViewOrTheLiveScreen) {
+  struct Case {
+    PointerRows rows;
+    const char* expected;
+  };
+  const Case cases[] = {{PointerRows::VIEW, "r1\r\nr2"}, {PointerRows::SCREEN, "r4\r\nr5"}};
+  for (const Case& c : cases) {
+    TerminalRig r(10, 4, 10);
+    r.push("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nr5\r\nr6\r\nr7");  // r4 ... r7 on the screen
+    r.terminal.terminal_refresh();
+    r.terminal.terminal_scroll_view(-1, -3);  // the view shows r1 ... r4
+    Terminal& t = r.terminal;
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 0, 0, c.rows);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 1, 1, c.rows);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, 1, 1, c.rows);
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.expected);
+    EXPECT_EQ(t.cells_text(t.selection_start(), t.selection_end()), c.expected);
+  }
+}
+
+// Only a space ends a row's text: a code point whose low byte is 0x20 is kept.
+TEST_F(SelectionTest, CopiedRowsLoseOnlyTrailingSpaces) {
+  rig.config.CharacterSet = "UTF-8";
+  rig.push("a\xC4\xA0  \r\n\xE4\xB8\xA0");  // U+0120, then U+4E20 on the next row
+  drag(0, 0, 9, 1);
+  EXPECT_EQ(clipboard(), "a\xC4\xA0\r\n\xE4\xB8\xA0\r\n");
+}
+
+// A drag that ends or begins on half of a wide character takes all of it.
+TEST_F(SelectionTest, ASelectionTakesWideCharactersWhole) {
+  struct Case {
+    int from, to;
+    int start, end;  // columns, the end one past the last
+    const char* copied;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 3, "a\xE6\xBC\xA2"},      // ends on the head of 漢
+      {5, 4, 3, 6, "\xE5\xAD\x97" "b"},   // ends (backwards) on the tail of 字
+      {2, 3, 1, 5, "\xE6\xBC\xA2\xE5\xAD\x97"},  // from a tail to a head
+  };
+  for (const Case& c : cases) {
+    TerminalRig r(10, 2, 0);
+    r.config.CharacterSet = "UTF-8";
+    r.push("a\xE6\xBC\xA2\xE5\xAD\x97" "b");  // a, 漢 in cells 1-2, 字 in 3-4, b
+    Terminal& t = r.terminal;
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, c.from, 0);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, c.to, 0);
+    t.terminal_pointer_event(PointerButton::SELECT, PointerAction::RELEASE, c.to, 0);
+    const int row_start = t.cell_position(t.screen_top(), 0);
+    EXPECT_EQ(t.selection_start() - row_start, c.start) << c.from << " to " << c.to;
+    EXPECT_EQ(t.selection_end() - row_start, c.end) << c.from << " to " << c.to;
+    EXPECT_EQ(r.platform.clipboard.value_or(""), c.copied) << c.from << " to " << c.to;
+  }
 }
 
 TEST_F(SelectionTest, ClickOnADoubleWidthRowHalvesTheColumn) {
