@@ -320,13 +320,18 @@ BENCHMARK(WindowFromLoopbackServer)->ArgName("text")->DenseRange(0, 2)->Unit(ben
 class EchoTimer : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && pressed_ns >= 0) {
+    if (event->type() != QEvent::Paint) return false;
+    shown = true;
+    if (pressed_ns >= 0) {
       latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - pressed_ns) / 1e3);
       pressed_ns = -1;
     }
     return false;
   }
   QElapsedTimer clock;
+  // The keys start once the window has shown itself: the time to the
+  // first screen is measured above, not here.
+  bool shown = false;
   qint64 pressed_ns = -1;
   std::vector<double> latencies_us;
 };
@@ -351,7 +356,7 @@ void KeyToEchoUnderStream(benchmark::State& state) {
     QTimer typist;
     typist.setTimerType(Qt::PreciseTimer);
     QObject::connect(&typist, &QTimer::timeout, [&] {
-      if (echo.pressed_ns >= 0) return;  // the last echo is not painted yet
+      if (!echo.shown || echo.pressed_ns >= 0) return;  // not shown, or the last echo is not painted yet
       bool enter = ++typed % 60 == 0;  // keeps the line short
       QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier, enter ? "\r" : "a");
       echo.pressed_ns = echo.clock.nsecsElapsed();
@@ -360,6 +365,7 @@ void KeyToEchoUnderStream(benchmark::State& state) {
     typist.start(5);
     while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     echo.pressed_ns = -1;
+    echo.shown = false;
   }
   std::vector<double>& latencies_us = echo.latencies_us;
   std::sort(latencies_us.begin(), latencies_us.end());

@@ -27,6 +27,7 @@ class FramePacer {
   void painted(std::int64_t now_us) { last_us_ = std::max(last_us_, now_us); }
   // The user acted: the next repaint does not wait.
   void make_urgent() { urgent_ = true; }
+  bool urgent() const { return urgent_; }
 
  private:
   std::int64_t last_us_ = -kFrameUs;

@@ -16,7 +16,7 @@ namespace {
 // How long one wake-up goes on reading a socket that still has data: long
 // enough that the loop's own cost is small beside the reading, short
 // enough that a key pressed meanwhile is still echoed at once.
-constexpr qint64 kReadBudgetNs = 1000 * 1000;
+constexpr qint64 kReadBudgetNs = 500 * 1000;
 }  // namespace
 
 void MainWindow::set_timer(int interval, bool idle) {
@@ -34,10 +34,12 @@ void MainWindow::loop_awake() {
   terminal.terminal_paste_step();
 }
 
-// Nothing left to do: a pending network event, then the idle work.
+// Nothing left to do: a pending network event, then the idle work. While a
+// keystroke waits for its echo the reading waits instead, until the loop
+// has painted the echo and comes round again.
 void MainWindow::loop_about_to_block() {
   if (finished_ || platform_.message_box_open()) return;
-  if (pending_net_) {
+  if (pending_net_ && !pacer_.urgent()) {
     handle_net_event();
     session_->terminal().terminal_blink_tick(true);
   }
