@@ -85,8 +85,8 @@ void Socket::try_to_send() {
 int Socket::on_read(bool& filled, bool& delivered) {
   // On the stack, not in the socket: the receiver may destroy the socket
   // while it still reads the bytes.
-  char buffer[kLargestReadSize];
-  std::size_t size = static_cast<std::size_t>(std::min(read_size_, kLargestReadSize));
+  char buffer[kTlsReceiveBufferSize];
+  std::size_t size = static_cast<std::size_t>(std::min(read_size_, kTlsReceiveBufferSize));
   ssize_t got = layer_.calls_.receive(fd_, buffer, size, false);
   filled = got == static_cast<ssize_t>(size);
   delivered = got >= 0;
@@ -100,7 +100,7 @@ int Socket::on_read(bool& filled, bool& delivered) {
 }
 
 int Socket::on_urgent() {
-  char buffer[kUrgentBufferSize];
+  char buffer[kReceiveBufferSize];
   ssize_t got = layer_.calls_.receive(fd_, buffer, sizeof buffer, true);
   if (got > 0) {
     SocketReceiver receiver = receiver_;

@@ -5,7 +5,6 @@
 // connection runs are fatal.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -41,15 +40,10 @@ enum NetworkEventCode : unsigned {
 };
 
 inline constexpr int kSendBufferSize = 512;
-// A read takes as much as a burst of server text brings: each read costs a
-// system call and a pass through the receiver, whatever its size.
-inline constexpr int kReceiveBufferSize = 64 * 1024;
-// Out-of-band data is a byte or two.
-inline constexpr int kUrgentBufferSize = 512;
+inline constexpr int kReceiveBufferSize = 512;
 // The read size under TLS: one whole record, which is what the layer can
 // decrypt at once (a small read would only make it wait for the rest).
 inline constexpr int kTlsReceiveBufferSize = 16 * 1024 + 512;
-inline constexpr int kLargestReadSize = std::max(kReceiveBufferSize, kTlsReceiveBufferSize);
 // Reads made for one read event at most, while each fills the buffer.
 inline constexpr int kReadsPerEvent = 16;
 
@@ -81,7 +75,7 @@ class Socket {
   bool writable() const { return writable_; }
 
   // Bytes taken by one read: kReceiveBufferSize unless set, at most
-  // kLargestReadSize.
+  // kTlsReceiveBufferSize.
   void set_read_size(int bytes) { read_size_ = bytes; }
 
   // Reads and drops what has arrived (at most max_bytes), so that a close

@@ -70,12 +70,11 @@ TEST_F(BackendTest, TelnetRoundTrip) {
 TEST_F(BackendTest, ReceivingIsChunkedAndFlushedPerChunk) {
   TelnetBackend telnet(sockets, config, sink);
   connect(telnet);
-  const std::size_t sent = kReceiveBufferSize + 3000;
-  listener.send(std::string(sent, 'm'));
-  ASSERT_TRUE(pump_until_engine_has(sent));
-  ASSERT_GE(sink.flushed_at.size(), 2u);
+  listener.send(std::string(3000, 'm'));
+  ASSERT_TRUE(pump_until_engine_has(3000));
+  ASSERT_GE(sink.flushed_at.size(), 6u);
   for (std::size_t i = 0; i < sink.flushed_at.size(); ++i)
-    EXPECT_LE(sink.flushed_at[i] - (i ? sink.flushed_at[i - 1] : 0), static_cast<std::size_t>(kReceiveBufferSize));
+    EXPECT_LE(sink.flushed_at[i] - (i ? sink.flushed_at[i - 1] : 0), 512u);
 }
 
 TEST_F(BackendTest, TelnetPeerCloseEndsTheConnection) {

@@ -136,15 +136,15 @@ TEST_F(SocketLayerTest, SendFailuresAreFatal) {
   }
 }
 
-TEST_F(SocketLayerTest, ReadEventsReachTheReceiverInBuffersOfTheReadSize) {
+TEST_F(SocketLayerTest, ReadEventsReachTheReceiverInBuffersOf512) {
   auto socket = open();
-  calls.receive_steps.push_back({std::string(kReceiveBufferSize, 'r'), 0});
+  calls.receive_steps.push_back({std::string(512, 'r'), 0});
   calls.receive_steps.push_back({std::string(188, 's'), 0});
   calls.receive_steps.push_back({"later", 0});
   receiver_result = 7;
   // A full buffer is followed by another read; a short one ends the event.
   EXPECT_EQ(layer.select_result(calls.next_fd, kNetRead), 7);
-  EXPECT_EQ(received, (std::vector<std::string>{std::string(kReceiveBufferSize, 'r'), std::string(188, 's')}));
+  EXPECT_EQ(received, (std::vector<std::string>{std::string(512, 'r'), std::string(188, 's')}));
   EXPECT_EQ(layer.select_result(calls.next_fd, kNetRead), 7);
   EXPECT_EQ(received.back(), "later");
 
@@ -157,16 +157,16 @@ TEST_F(SocketLayerTest, ReadEventsReachTheReceiverInBuffersOfTheReadSize) {
 
 TEST_F(SocketLayerTest, OneReadEventTakesABoundedNumberOfBuffers) {
   auto socket = open();
-  for (int i = 0; i < kReadsPerEvent + 4; ++i) calls.receive_steps.push_back({std::string(kReceiveBufferSize, 'f'), 0});
+  for (int i = 0; i < kReadsPerEvent + 4; ++i) calls.receive_steps.push_back({std::string(512, 'f'), 0});
   layer.select_result(calls.next_fd, kNetRead);
   EXPECT_EQ(received.size(), static_cast<std::size_t>(kReadsPerEvent));
   // A full buffer followed by the end of the stream: the receiver hears both.
   calls.receive_steps.clear();
-  calls.receive_steps.push_back({std::string(kReceiveBufferSize, 'g'), 0});
+  calls.receive_steps.push_back({std::string(512, 'g'), 0});
   calls.receive_steps.push_back({"", 0});
   received.clear();
   EXPECT_EQ(layer.select_result(calls.next_fd, kNetRead), 0);
-  EXPECT_EQ(received, (std::vector<std::string>{std::string(kReceiveBufferSize, 'g'), ""}));
+  EXPECT_EQ(received, (std::vector<std::string>{std::string(512, 'g'), ""}));
 }
 
 TEST_F(SocketLayerTest, UnknownHandleIsIgnored) {
