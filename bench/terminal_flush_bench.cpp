@@ -82,8 +82,10 @@ void run_flush(benchmark::State& state, const std::string& text, const char* cha
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-  // The screen state's memory per cell (the row store holds cols + 1 per row).
+  // The screen state's memory per cell (the row store holds cols + 1 per
+  // row), and what the table of extended colours and marks took.
   state.counters["bytes_per_cell"] = sizeof(Cell);
+  state.counters["extras_bytes"] = static_cast<double>(terminal.cell_extras().memory());
 }
 
 void BM_FlushPlainText(benchmark::State& state) { run_flush(state, plain_text()); }

@@ -13,7 +13,7 @@ ScreenTerminal::ScreenTerminal(Client& client, int columns, int rows)
 std::string ScreenTerminal::screen_text(bool with_sgr) const {
   std::string text;
   for (int y = 0; y < terminal_.rows(); ++y) {
-    text += row_text(terminal_.row_cells(terminal_.screen_top() + y), terminal_.cols(), with_sgr) + "\n";
+    text += row_text(terminal_.row_cells(terminal_.screen_top() + y), terminal_.cols(), with_sgr, terminal_.cell_extras()) + "\n";
   }
   return text;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "charset/code_width.h"
+
 namespace zelbar {
 
 namespace {
@@ -34,7 +36,7 @@ void TtyCursor::write(std::string_view bytes) {
       std::size_t end = i;
       while (end < bytes.size() && is_printed(static_cast<unsigned char>(bytes[end]))) ++end;
       if (end > i) {
-        printed(static_cast<long long>(end - i));
+        printed(run_cells(bytes.substr(i, end - i)));
         i = end - 1;
         continue;
       }
@@ -68,6 +70,8 @@ void TtyCursor::set_columns(int columns) {
 }
 
 void TtyCursor::track(unsigned char byte) {
+  // A control ends a character it cuts short.
+  decoder_.reset();
   switch (state_) {
     case State::Ground:
       if (byte == kEsc) {
@@ -138,7 +142,22 @@ void TtyCursor::track(unsigned char byte) {
 
 // The cells of n printed characters, from where the next one goes (the
 // start of the next row while a wrap is pending).
+// A wide character takes two cells, a combining mark none (it joins the
+// cell before), an invalid stretch the one cell of its U+FFFD.
+long long TtyCursor::run_cells(std::string_view run) {
+  if (!utf8_text()) return static_cast<long long>(run.size());
+  long long n = 0;
+  for (std::size_t i = 0; i < run.size();) {
+    const Utf8Decoder::Step step = decoder_.feed(static_cast<unsigned char>(run[i]));
+    if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
+    if (step == Utf8Decoder::Step::MORE) continue;
+    n += step == Utf8Decoder::Step::CODE ? code_width(decoder_.code()) : 1;
+  }
+  return n;
+}
+
 void TtyCursor::printed(long long n) {
+  if (n == 0) return;
   const long long start = wrap_pending_ ? 0 : column_;
   const long long last = (start + n - 1) % columns_;
   wrap_pending_ = last == columns_ - 1;

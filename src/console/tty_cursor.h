@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "charset/utf8_decoder.h"
 #include "console/display_encoding.h"
 #include "console/output_buffer.h"
 #include "input/input_terminal.h"
@@ -46,6 +47,11 @@ class TtyCursor : public InputTerminal {
   enum class State { Ground, Escape, EscapeIntermediate, Csi, String, StringEscape };
 
   void track(unsigned char byte);
+  // The text goes out as UTF-8: its cells are its characters' widths.
+  bool utf8_text() const { return unconverted_while_ && unconverted_while_(); }
+  // The cells a run of printed bytes takes (a character may continue into
+  // the next run).
+  long long run_cells(std::string_view run);
   void printed(long long n);
   void backspace_across_rows();
   void control_sequence(unsigned char final_byte);
@@ -67,6 +73,7 @@ class TtyCursor : public InputTerminal {
   State state_ = State::Ground;
   std::string parameters_;  // of the control sequence being read
   std::string encoded_;     // scratch for the encoder
+  Utf8Decoder decoder_;     // of UTF-8 text, between runs
 };
 
 }  // namespace zelbar

@@ -10,6 +10,7 @@
 #include "dialog/colour_list.h"
 #include "dialog/dialog_services.h"
 #include "dialog/dialog_text.h"
+#include "settings/stored_forms.h"
 
 namespace zelbar {
 
@@ -33,6 +34,7 @@ ColoursPanel::ColoursPanel(const PanelContext& context, const PanelInfo& info)
   on_refresh([this] { bold_as_colour_->setChecked(config().BoldAsColour != 0); });
   add_bound_check_box(general, "Attempt to use &logical palettes", &SessionConfig::TryPalette);
   add_colour_rows(add_group(column(), "Adjust the precise colours Tarno displays"));
+  add_echo_colour_rows(add_group(column(), "Typed text"));
   column().addStretch();
 }
 
@@ -64,7 +66,50 @@ void ColoursPanel::add_colour_rows(QVBoxLayout& rows) {
   connect(modify, &QPushButton::clicked, this, &ColoursPanel::modify_colour);
 }
 
+void ColoursPanel::add_echo_colour_rows(QVBoxLayout& rows) {
+  echo_coloured_ = add_check_box(rows, "Show &typed text in its own colour");
+  connect(echo_coloured_, &QCheckBox::clicked, this, &ColoursPanel::echo_colour_clicked);
+  echo_value_ = new QLabel;
+  auto* choose = new QPushButton(QStringLiteral("C&hoose..."));
+  connect(choose, &QPushButton::clicked, this, &ColoursPanel::choose_echo_colour);
+  auto* line = new QHBoxLayout;
+  line->addWidget(make_label("Typed text colour:"));
+  line->addWidget(echo_value_);
+  line->addStretch();
+  line->addWidget(choose);
+  rows.addLayout(line);
+  on_refresh([this] {
+    if (config().EchoColour) last_echo_colour_ = *config().EchoColour;
+    show_echo_colour();
+  });
+}
+
 void ColoursPanel::refresh_own_controls() { fill_list(0); }
+
+void ColoursPanel::echo_colour_clicked(bool checked) {
+  if (!ready()) return;
+  if (checked)
+    config().EchoColour = last_echo_colour_;
+  else
+    config().EchoColour.reset();
+  show_echo_colour();
+}
+
+// Choosing a colour also turns the typed text's colour on.
+void ColoursPanel::choose_echo_colour() {
+  if (!ready()) return;
+  std::optional<Rgb> chosen = services().choose_colour(window(), config().EchoColour.value_or(last_echo_colour_));
+  if (!chosen) return;
+  config().EchoColour = last_echo_colour_ = *chosen;
+  show_echo_colour();
+}
+
+// The value shown is the stored form: "r,g,b", or "none".
+void ColoursPanel::show_echo_colour() {
+  const std::optional<Rgb>& colour = config().EchoColour;
+  echo_coloured_->setChecked(colour.has_value());
+  echo_value_->setText(colour ? to_qt(colour_text(*colour)) : QStringLiteral("none"));
+}
 
 void ColoursPanel::bold_as_colour_clicked(bool checked) {
   if (!ready()) return;

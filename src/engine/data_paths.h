@@ -16,6 +16,7 @@ class ScreenBuffer {
   static constexpr int kSize = 2048;
   int fill() const { return fill_; }
   bool full() const { return fill_ == kSize; }
+  const unsigned char* data() const { return bytes_.data(); }
   // Copies as much as fits; returns how many bytes were taken.
   std::int32_t append(const char* bytes, std::int32_t n);
   // Moves the buffered bytes into out and empties the buffer, so that bytes

@@ -101,9 +101,34 @@ void Engine::terminal_flush(bool keep_cursor) {
   // Interpreting may write answers that come back into the buffer (and may
   // flush again): the terminal reads a copy, and the buffer is empty for them.
   std::array<unsigned char, ScreenBuffer::kSize> flushing;
+  follow_rendition();
   int fill = screen_buffer_.take(flushing);
+  rendition_followed_ = 0;
   if (screen_sink_) screen_sink_->terminal_flush(flushing.data(), static_cast<std::size_t>(fill));
   if (!keep_cursor && input_hooks_) input_hooks_->restore_cursor_after_flush();
+}
+
+// Followed a buffer at a time, not at every write: most writes are short.
+void Engine::follow_rendition() {
+  const int fill = screen_buffer_.fill();
+  rendition_.feed(reinterpret_cast<const char*>(screen_buffer_.data()) + rendition_followed_,
+                  static_cast<std::size_t>(fill - rendition_followed_));
+  rendition_followed_ = fill;
+}
+
+ScreenRendition& Engine::screen_rendition() {
+  follow_rendition();
+  return rendition_;
+}
+
+void Engine::screen_write_keeping_rendition(std::string_view text) {
+  follow_rendition();
+  const int before = screen_buffer_.fill();
+  screen_write(text);
+  // Unless a flush took part of it (the rendition has followed that part
+  // and must follow the rest), the text is passed over.
+  if (rendition_followed_ == before && screen_buffer_.fill() == before + static_cast<int>(text.size()))
+    rendition_followed_ = screen_buffer_.fill();
 }
 
 void Engine::hide_input_line() {
@@ -147,15 +172,19 @@ void Engine::receive_tick() {
 
 // release: the unfinished last line is taken as it is (its end has come, or
 // has waited long enough); otherwise a forced flush only shows it.
+//
+// Server text never lands beside the player's typed text: the input line is
+// taken off the screen before any server text is processed. A flush that
+// keeps an unfinished line back (a long block that stops inside a word, or a
+// full buffer) ends right after a line end, so the input line comes back on
+// a row of its own there, and is erased in place when the held line follows.
 void Engine::process_received(bool force, bool release) {
-  if (force) {
-    auto last = static_cast<unsigned char>(received_.last());
-    // A long block that stops inside a word keeps its unfinished line for the next block.
-    if (!release && received_.fill() >= kForcedFlushKeepsLineFrom && is_line_text_byte(last))
-      force = false;
-    else
-      hide_input_line();
-  }
+  // A long block that stops inside a word keeps its unfinished line for the next block.
+  if (force && !release && received_.fill() >= kForcedFlushKeepsLineFrom &&
+      is_line_text_byte(static_cast<unsigned char>(received_.last())))
+    force = false;
+  if (!force && received_.fill() == 0) return;
+  hide_input_line();
   if (received_.fill() > 0) {
     // Actions see every line whole, however the bytes were cut: an
     // unfinished line that the next chunk may complete is not matched yet.
@@ -172,10 +201,8 @@ void Engine::process_received(bool force, bool release) {
     }
     if (hold) show_held_fragment();
   }
-  if (force) {
-    show_prompt(*this);
-    show_input_line();
-  }
+  if (force) show_prompt(*this);
+  show_input_line();
 }
 
 // The unfinished line appears at once (a prompt must not wait); the part

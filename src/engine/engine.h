@@ -24,6 +24,7 @@
 #include "engine/options.h"
 #include "engine/parser.h"
 #include "engine/running_programs.h"
+#include "engine/screen_rendition.h"
 #include "engine/server_text.h"
 #include "engine/word_delimiters.h"
 #include "eval/eval_host.h"
@@ -100,6 +101,12 @@ class Engine final : public EvalHost {
   // keep_cursor, the cursor goes back into the input line.
   void terminal_flush(bool keep_cursor = false);
   int screen_fill() const { return screen_buffer_.fill(); }
+  // The rendition everything written so far leaves in force.
+  ScreenRendition& screen_rendition();
+  // Writes text that leaves the rendition as it found it (text in a
+  // rendition of its own, then the one in force written back), so the
+  // rendition need not follow it.
+  void screen_write_keeping_rendition(std::string_view text);
 
   // --- Input from the server ------------------------------------------------------
   std::int32_t engine_receive(const char* bytes, std::int32_t n);
@@ -230,8 +237,12 @@ class Engine final : public EvalHost {
 
   void process_received(bool force, bool release);
   void show_held_fragment();
+  void follow_rendition();
 
   ScreenBuffer screen_buffer_;
+  ScreenRendition rendition_;
+  // Bytes at the start of the screen buffer that rendition_ has followed.
+  int rendition_followed_ = 0;
   ReceiveBuffer received_;
   std::int64_t last_receive_ms_ = 0;
   // Bytes of the unfinished line at the buffer's start already on the screen.

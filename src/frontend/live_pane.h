@@ -18,16 +18,18 @@ namespace zelbar {
 class LivePane {
  public:
   // Brings the image up to the live rows the layout names.
-  void refresh(const Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter);
+  void refresh(Terminal& terminal, const SplitLayout& layout, TerminalPainter& painter);
   // Everything is drawn anew at the next refresh.
   void invalidate() { shown_.clear(); }
   const QImage& image() const { return image_; }
 
  private:
-  void paint_row(DrawContext& context, TerminalPainter& painter, int r, const Cell* wanted, int cols);
+  void paint_row(DrawContext& context, TerminalPainter& painter, const CellExtras& extras, int r, const Cell* wanted,
+                 int cols);
 
   QImage image_;
   std::vector<Cell> shown_, wanted_;
+  std::uint64_t extras_generation_ = 0;
 };
 
 }  // namespace zelbar

@@ -14,7 +14,7 @@ namespace {
 
 // The focused cursor keeps only these bits and shows cursor text on the
 // cursor colour.
-Cell focused_cursor_attributes(Cell attributes, BoldStyle bold_style) {
+CellBits focused_cursor_attributes(CellBits attributes, BoldStyle bold_style) {
   Cell kept = ATTR_LINEDRAW | ATTR_UK | ATTR_UNDERLINE;
   if (bold_style != BoldStyle::BrightColour) kept |= ATTR_BOLD;
   return (attributes & kept) | (static_cast<Cell>(kCursorTextColour) << ATTR_FG_SHIFT) |
@@ -63,15 +63,15 @@ char16_t byte_character(unsigned char byte, bool line_drawing, const FontState& 
   return windows1252_to_unicode(byte);
 }
 
-Cell effective_attributes(Cell attributes, const FontState& fonts) {
+CellBits effective_attributes(CellBits attributes, const FontState& fonts) {
   if (attributes & ATTR_CURSOR_FOCUSED) return focused_cursor_attributes(attributes, fonts.bold_style);
   return attributes;
 }
 
 }  // namespace
 
-RunStyle plan_run(Cell attributes, int line_size, const FontState& fonts) {
-  Cell attr = effective_attributes(attributes, fonts);
+RunStyle plan_run(CellBits attributes, int line_size, const FontState& fonts) {
+  CellBits attr = effective_attributes(attributes, fonts);
   RunStyle style;
   style.width_factor = line_size != 0 ? 2 : 1;
   style.slot = fonts.line_drawing_mode == kLineDrawingOemOnly ? kSlotOem : 0;
@@ -131,7 +131,7 @@ WideGlyphPlace wide_glyph_place(double advance, int cell_width) {
   return {std::floor((room - advance) / 2), 1};
 }
 
-std::vector<std::u16string> run_characters(const char32_t* text, int count, Cell attributes,
+std::vector<std::u16string> run_characters(const char32_t* text, int count, CellBits attributes,
                                            const FontState& fonts, const RunStyle& style) {
   bool line_drawing = (attributes & ATTR_LINEDRAW) != 0;
   std::vector<std::u16string> characters(static_cast<std::size_t>(count));

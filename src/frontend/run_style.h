@@ -47,7 +47,7 @@ struct RunStyle {
   int width_factor = 1;  // 2 on double-width rows
 };
 
-RunStyle plan_run(Cell attributes, int line_size, const FontState& fonts);
+RunStyle plan_run(CellBits attributes, int line_size, const FontState& fonts);
 
 // The standard xterm colour of a 256-colour index 16-255: the 6×6×6 cube,
 // then 24 greys.
@@ -67,7 +67,7 @@ WideGlyphPlace wide_glyph_place(double advance, int cell_width);
 // a wide character): line-drawing cells converted by the mode, Windows-1252
 // turned into code page 437 in the OEM-only mode, each byte read in the
 // face's character set, and code points past 0xFF as they are.
-std::vector<std::u16string> run_characters(const char32_t* text, int count, Cell attributes,
+std::vector<std::u16string> run_characters(const char32_t* text, int count, CellBits attributes,
                                            const FontState& fonts, const RunStyle& style);
 
 }  // namespace zelbar

@@ -1,7 +1,10 @@
 #include "input/input_line.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "charset/code_width.h"
+#include "charset/utf8_decoder.h"
 #include "engine/engine.h"
 #include "input/input_terminal.h"
 
@@ -16,33 +19,72 @@ int InputLine::display_width(unsigned char byte) {
 bool InputLine::utf8() const { return session_uses_utf8(engine_.config()); }
 
 namespace {
-bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-}  // namespace
 
-int InputLine::byte_cells(unsigned char byte) const {
-  if (byte >= 0x80 && utf8()) return continuation_byte(byte) ? 0 : 1;
-  return display_width(byte);
+bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The cells the terminal gives UTF-8 text: a character's width, one cell
+// for each stretch it shows as U+FFFD, and the visible forms of controls.
+// A character still waiting for its last bytes counts as the one cell it
+// will take.
+int utf8_cells(std::string_view bytes) {
+  Utf8Decoder decoder;
+  int n = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80 && !decoder.pending()) {
+      n += InputLine::display_width(byte);
+      ++i;
+      continue;
+    }
+    const Utf8Decoder::Step step = decoder.feed(byte);
+    if (step != Utf8Decoder::Step::INVALID_AGAIN) ++i;
+    if (step == Utf8Decoder::Step::MORE) continue;
+    n += step == Utf8Decoder::Step::CODE ? code_width(decoder.code()) : 1;
+  }
+  return decoder.pending() ? n + 1 : n;
 }
 
-int InputLine::character_before(int end) const {
+}  // namespace
+
+int InputLine::character_end(int start) const {
+  int end = start + 1;
+  while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
+  return end;
+}
+
+int InputLine::character_start(int end) const {
   int start = end - 1;
-  if (utf8()) {
-    while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
-  }
+  while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
+  return start;
+}
+
+bool InputLine::zero_width_at(int start) const {
+  const int end = character_end(start);
+  return end - start > 1 &&
+         utf8_cells(std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                                   static_cast<std::size_t>(end - start))) == 0;
+}
+
+// In a UTF-8 session a combining mark goes with the character before it,
+// as the terminal keeps them in one cell.
+int InputLine::character_before(int end) const {
+  if (!utf8()) return 1;
+  int start = character_start(end);
+  while (start > 0 && zero_width_at(start)) start = character_start(start);
   return end - start;
 }
 
 int InputLine::character_after(int start) const {
-  int end = start + 1;
-  if (utf8()) {
-    while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
-  }
+  if (!utf8()) return 1;
+  int end = character_end(start);
+  while (end < length() && zero_width_at(end)) end = character_end(end);
   return end - start;
 }
 
 int InputLine::display_cells(std::string_view bytes) const {
+  if (utf8()) return utf8_cells(bytes);
   int n = 0;
-  for (char c : bytes) n += byte_cells(static_cast<unsigned char>(c));
+  for (char c : bytes) n += display_width(static_cast<unsigned char>(c));
   return n;
 }
 
@@ -51,7 +93,7 @@ int InputLine::cells(int from, int to) const {
   return display_cells(std::string_view(text_).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
-void InputLine::echo_char(unsigned char byte) {
+void InputLine::append_visible_form(unsigned char byte, std::string& out) const {
   char form[8];
   int n = 0;
   if (byte >= 0x80 && utf8()) {
@@ -67,12 +109,38 @@ void InputLine::echo_char(unsigned char byte) {
     form[0] = static_cast<char>(byte);
     n = 1;
   }
-  engine_.screen_write(form, n);
-  hidden_ = false;
+  out.append(form, static_cast<std::size_t>(n));
 }
 
+const std::string& InputLine::echo_colour_sequence(const Rgb& colour) {
+  if (!echo_sequence_colour_ || *echo_sequence_colour_ != colour) {
+    char start[32];
+    int n = std::snprintf(start, sizeof start, "\x1b[0;38;2;%d;%d;%dm", colour.red, colour.green, colour.blue);
+    echo_sequence_.assign(start, static_cast<std::size_t>(n));
+    echo_sequence_colour_ = colour;
+  }
+  return echo_sequence_;
+}
+
+// The echo's own rendition replaces the server's whole (ESC[0 first), so
+// a server's underline or background does not carry into typed text; the
+// server's is written back after it. Inside a sequence the server has not
+// finished, the echo stays as it is.
 void InputLine::echo_text(std::string_view bytes) {
-  for (char c : bytes) echo_char(static_cast<unsigned char>(c));
+  if (bytes.empty()) return;
+  hidden_ = false;
+  std::string echo;
+  const std::optional<Rgb>& colour = engine_.config().EchoColour;
+  ScreenRendition& rendition = engine_.screen_rendition();
+  const bool coloured = colour && rendition.at_rest();
+  if (coloured) echo = echo_colour_sequence(*colour);
+  for (char c : bytes) append_visible_form(static_cast<unsigned char>(c), echo);
+  if (!coloured) {
+    engine_.screen_write(echo);
+    return;
+  }
+  echo += rendition.restore_sequence();
+  engine_.screen_write_keeping_rendition(echo);
 }
 
 void InputLine::echo_erase(int n) {
@@ -80,7 +148,11 @@ void InputLine::echo_erase(int n) {
 }
 
 void InputLine::erase_from(int from) {
-  for (int i = length() - 1; i >= from; --i) echo_erase(byte_cells(static_cast<unsigned char>(text_[i])));
+  for (int end = length(); end > from;) {
+    const int start = end - character_before(end);
+    echo_erase(cells(start, end));
+    end = start;
+  }
 }
 
 void InputLine::sync_screen() {
@@ -105,14 +177,14 @@ void InputLine::cursor_to_end() {
 }
 
 // A hidden line is not on the screen: the cursor stays where the line
-// started, and nothing is erased twice.
+// started, and nothing is erased twice. The engine draws the line only where
+// server text may continue (after a line end, or beside a shown unfinished
+// line), so erasing it in place leaves the cursor where that text goes.
 void InputLine::hide() {
   if (hidden_) return;
   move_cursor(cells_after_cursor());
   if (text_.empty()) return;
   erase_from(0);
-  unsigned char held = engine_.held_byte();
-  if (held != 0 && held != '\r' && held != '\n' && held != '\t') engine_.screen_write("\r\n", 2);
   hidden_ = true;
 }
 

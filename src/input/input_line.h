@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "settings/session_config.h"
 
 namespace zelbar {
 
@@ -40,20 +43,23 @@ class InputLine {
   }
 
   // --- Screen ---------------------------------------------------------------------
+  // The cells of a byte in an 8-bit session ("^A", "<9B" take more than one).
   static int display_width(unsigned char byte);
-  // In a UTF-8 session a character's bytes take one cell together (its
-  // first byte counts it, the others nothing); else display_width.
-  int byte_cells(unsigned char byte) const;
   bool utf8() const;
-  // The byte length of the character that ends at position end (at least 1).
+  // The byte length of the character that ends at position end (at least 1);
+  // of the one that starts at start. In a UTF-8 session a character is its
+  // bytes and the combining marks after it.
   int character_before(int end) const;
   int character_after(int start) const;
-  // The screen cells of the bytes as echoed; of the line's bytes [from, to).
+  // The screen cells of the bytes as echoed (in a UTF-8 session a wide
+  // character takes two, a combining mark none); of the line's bytes [from, to).
   int display_cells(std::string_view bytes) const;
   int cells(int from, int to) const;
   int cells_after_cursor() const { return cells(cursor(), length()); }
-  // The visible form of the byte ("^A", "^?", "<9B"), through screen_write.
-  void echo_char(unsigned char byte);
+  // The visible forms of the bytes ("^A", "^?", "<9B"), through
+  // screen_write, in the echo colour when the session has one (whole UTF-8
+  // characters: a rendition between a character's bytes would break it).
+  // After it the server's rendition is in force again.
   void echo_text(std::string_view bytes);
   // Writes "\b \b" n times.
   void echo_erase(int n);
@@ -75,12 +81,23 @@ class InputLine {
   void replace(std::string_view text);
 
  private:
+  void append_visible_form(unsigned char byte, std::string& out) const;
+  const std::string& echo_colour_sequence(const Rgb& colour);
+  // The UTF-8 character of the line that starts at start ends here; the one
+  // that ends at end starts here (one byte, and its continuation bytes).
+  int character_end(int start) const;
+  int character_start(int end) const;
+  bool zero_width_at(int start) const;
+
   Engine& engine_;
   InputTerminal* terminal_ = nullptr;
   std::string text_;
   std::int32_t cursor_offset_ = 0;
   bool hidden_ = false;
   bool insert_mode_ = true;
+  // The SGR sequence of the echo colour, made once for each colour.
+  std::string echo_sequence_;
+  std::optional<Rgb> echo_sequence_colour_;
 };
 
 }  // namespace zelbar

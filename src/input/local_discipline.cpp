@@ -14,6 +14,17 @@ namespace zelbar {
 
 namespace {
 
+bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The continuation bytes a UTF-8 lead byte announces.
+int continuations_after(unsigned char lead) {
+  if (lead >= 0xF8) return 0;
+  if (lead >= 0xF0) return 3;
+  if (lead >= 0xE0) return 2;
+  if (lead >= 0xC0) return 1;
+  return 0;
+}
+
 constexpr unsigned char kEsc = 0x1B;
 
 bool is_space_character(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -37,6 +48,10 @@ LocalDiscipline::LocalDiscipline(Engine& engine, UserInput& input)
 
 void LocalDiscipline::discipline_input(const char* bytes, int count) {
   if (count <= 0) return;
+  // A key that does not go on with a character left unfinished puts it in
+  // the line as it came.
+  if (!pending_character_.empty() && !continuation_byte(static_cast<unsigned char>(bytes[0])))
+    insert_pending_character();
   if (input_.bindings().capture() != KeyCapture::None) {
     capture_key(input_, std::string_view(bytes, static_cast<std::size_t>(count)));
     return;
@@ -100,7 +115,35 @@ void LocalDiscipline::each_byte(const char* bytes, int count) {
   for (int i = 0; i < count; ++i) handle_byte(static_cast<unsigned char>(bytes[i]));
 }
 
+// A UTF-8 character goes into the line whole, however its bytes were cut
+// into keystrokes (zelbar-cli reads a byte per keystroke): the terminal
+// would take whatever is echoed between its bytes for the missing ones.
+bool LocalDiscipline::collect_utf8(unsigned char byte) {
+  if (!line_.utf8()) return false;
+  if (!pending_character_.empty()) {
+    if (continuation_byte(byte)) {
+      pending_character_ += static_cast<char>(byte);
+      if (--pending_continuations_ == 0) insert_pending_character();
+      return true;
+    }
+    insert_pending_character();  // cut short: it goes in as it came
+  }
+  if (continuations_after(byte) == 0) return false;
+  pending_character_.assign(1, static_cast<char>(byte));
+  pending_continuations_ = continuations_after(byte);
+  return true;
+}
+
+void LocalDiscipline::insert_pending_character() {
+  std::string character = std::move(pending_character_);
+  pending_character_.clear();
+  pending_continuations_ = 0;
+  if (line_.cursor_offset() != 0) line_.sync_screen();
+  ordinary_character(character);
+}
+
 void LocalDiscipline::handle_byte(unsigned char byte) {
+  if (collect_utf8(byte)) return;
   // Editing in the middle of the line needs the screen cursor where the
   // logical cursor is: let the terminal catch up with the echo first.
   if (line_.cursor_offset() != 0) line_.sync_screen();
@@ -123,32 +166,51 @@ void LocalDiscipline::handle_byte(unsigned char byte) {
     case 0x17: erase_word(); break;
     case 0x1A: suspend(); break;
     case 0x7F: backspace(); break;
-    default: ordinary_character(byte); break;
+    default: {
+      const char character = static_cast<char>(byte);
+      ordinary_character(std::string_view(&character, 1));
+      break;
+    }
   }
 }
 
-void LocalDiscipline::ordinary_character(unsigned char byte) {
+// One character: a byte, or in a UTF-8 session the bytes of one character.
+void LocalDiscipline::ordinary_character(std::string_view character) {
   std::string& text = line_.mutable_text();
   int offset = line_.cursor_offset();
   bool grows = offset == 0 || line_.insert_mode();
-  if (grows && line_.length() >= InputLine::kMaxLength) {
+  if (grows && line_.length() + static_cast<int>(character.size()) > InputLine::kMaxLength) {
     if (!refused_) engine_.platform().window_beep(0);
     refused_ = true;
     return;
   }
   auto cursor = static_cast<std::size_t>(line_.cursor());
   if (offset == 0) {
-    text += static_cast<char>(byte);
-    line_.echo_char(byte);
+    text += character;
+    line_.echo_text(character);
   } else if (line_.insert_mode()) {
-    text.insert(cursor, 1, static_cast<char>(byte));
+    text.insert(cursor, character);
     line_.echo_text(std::string_view(text).substr(cursor));
+  } else if (line_.utf8()) {
+    overtype_character(character);
   } else {
-    text[cursor] = static_cast<char>(byte);
-    line_.echo_char(byte);
+    text[cursor] = character[0];
+    line_.echo_text(character);
     engine_.terminal_flush(true);
     line_.set_cursor_offset(offset + 1);
   }
+}
+
+// A UTF-8 character typed over the line replaces the whole character under
+// the cursor. The two may take different cells, so the rest of the line is
+// written again.
+void LocalDiscipline::overtype_character(std::string_view character) {
+  std::string& text = line_.mutable_text();
+  const int cursor = line_.cursor();
+  line_.insert_cells(-line_.cells_after_cursor());
+  text.replace(static_cast<std::size_t>(cursor), static_cast<std::size_t>(line_.character_after(cursor)), character);
+  line_.set_cursor_offset(cursor + static_cast<int>(character.size()) - line_.length());
+  line_.echo_text(std::string_view(text).substr(static_cast<std::size_t>(cursor)));
 }
 
 // Whole characters at a time: one cell on the screen, one or more bytes.
@@ -210,7 +272,7 @@ void LocalDiscipline::backspace() {
   if (length == 0) return;
   if (offset == 0) {
     const int size = line_.character_before(length);
-    line_.echo_erase(line_.byte_cells(static_cast<unsigned char>(text[static_cast<std::size_t>(length - size)])));
+    line_.echo_erase(line_.cells(length - size, length));
     text.resize(static_cast<std::size_t>(length - size));
     return;
   }
@@ -240,9 +302,11 @@ void LocalDiscipline::erase_word() {
   line_.cursor_to_end();
   std::string& text = line_.mutable_text();
   while (!text.empty()) {
-    auto removed = static_cast<unsigned char>(text.back());
-    line_.echo_erase(line_.byte_cells(removed));
-    text.pop_back();
+    const int end = line_.length();
+    const int size = line_.character_before(end);
+    auto removed = static_cast<unsigned char>(text[static_cast<std::size_t>(end - size)]);
+    line_.echo_erase(line_.cells(end - size, end));
+    text.resize(static_cast<std::size_t>(end - size));
     if (!text.empty() && is_space_character(static_cast<unsigned char>(text.back())) && !is_space_character(removed))
       break;
   }

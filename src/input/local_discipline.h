@@ -20,7 +20,12 @@ class LocalDiscipline : public LineDiscipline {
   void escape_sequence(const char* bytes, int count);
   void each_byte(const char* bytes, int count);
   void handle_byte(unsigned char byte);
-  void ordinary_character(unsigned char byte);
+  // Holds the bytes of a UTF-8 character until it is whole; false when the
+  // byte is not one of them.
+  bool collect_utf8(unsigned char byte);
+  void insert_pending_character();
+  void ordinary_character(std::string_view character);
+  void overtype_character(std::string_view character);
   void dispatch(std::string_view keystroke);
 
   void cursor_left();
@@ -42,6 +47,8 @@ class LocalDiscipline : public LineDiscipline {
   UserInput& input_;
   InputLine& line_;
   bool refused_ = false;  // a character was refused during this call (beep once)
+  std::string pending_character_;
+  int pending_continuations_ = 0;
 };
 
 // The submitted line as the parser is to see it: every backslash after the

@@ -1,6 +1,6 @@
 // How many lines of scrollback a terminal of a given size can hold. The
 // terminal keeps every cell of its screen and scrollback in one store whose
-// cell positions must fit an int; a store of 2^27 cells (512 MiB when full)
+// cell positions must fit an int; a store of 2^27 cells (1 GiB when full)
 // is the most it takes. The rows are allocated as they fill, so a large
 // value costs memory only once that much text has arrived.
 #pragma once

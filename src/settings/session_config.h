@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct Rgb {
   std::uint8_t blue = 0;
   bool operator==(const Rgb&) const = default;
 };
+
+// A soft yellow that reads on the default black and stays apart from the
+// ANSI yellows servers use.
+inline constexpr Rgb kDefaultEchoColour = {240, 230, 140};
 
 struct SessionConfig {
   std::string HostName;
@@ -125,6 +130,10 @@ struct SessionConfig {
   int BoldAsColour = 1;
   // Colour[i] is stored as "Colour<i>".
   std::array<Rgb, kColourCount> Colour = default_colours();
+  // The colour of what the player types: the input line and the lines it
+  // leaves on the screen. None: typed text takes the server's colours, as
+  // server text does. Stored as "r,g,b", or an empty text for none.
+  std::optional<Rgb> EchoColour = kDefaultEchoColour;
   int MouseIsXterm = 0;
   // Character classes for word selection; stored 32 at a time as
   // "Wordness0", "Wordness32", ... "Wordness224".

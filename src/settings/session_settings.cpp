@@ -17,6 +17,7 @@ enum class Form {
   kCipher,       // int as its cipher name
   kEnvironment,  // the environment list in its stored form
   kColours,      // Colour0 .. Colour21
+  kEchoColour,   // "r,g,b", empty for none
   kWordness,     // Wordness0 .. Wordness224
 };
 
@@ -102,6 +103,7 @@ constexpr FieldForm kFields[] = {
     number("TryPalette", &C::TryPalette),
     number("BoldAsColour", &C::BoldAsColour),
     special("Colour", Form::kColours),
+    special("EchoColour", Form::kEchoColour),
     number("MouseIsXterm", &C::MouseIsXterm),
     special("Wordness", Form::kWordness),
     number("KoiWinXlat", &C::KoiWinXlat),
@@ -170,6 +172,11 @@ void read_field(const FieldForm& field, const SessionValues& values, const Sessi
                      config.Colour[i]);
       }
       return;
+    case Form::kEchoColour:
+      config.EchoColour = optional_colour_from_text(
+          read_text(values, field.name, kColourTextSize, optional_colour_text(defaults.EchoColour)),
+          defaults.EchoColour);
+      return;
     case Form::kWordness:
       for (int first = 0; first < kWordnessCount; first += 32) {
         parse_wordness(read_text(values, wordness_value_name(first), kWordnessTextSize,
@@ -205,6 +212,9 @@ void append_field(const FieldForm& field, const SessionConfig& config,
     case Form::kColours:
       for (int i = 0; i < kColourCount; ++i)
         out.push_back(StoredValue::of_text(colour_value_name(i), colour_text(config.Colour[i])));
+      return;
+    case Form::kEchoColour:
+      out.push_back(StoredValue::of_text(name, optional_colour_text(config.EchoColour)));
       return;
     case Form::kWordness:
       for (int first = 0; first < kWordnessCount; first += 32) {

@@ -98,6 +98,7 @@ void visit_fields(Config& c, Visitor& v) {
   v.number(c.ProgramTimeout);
   v.text(c.GmcpModules, kGmcpModulesSize);
   v.number(c.LineHoldMs);
+  v.optional_colour(c.EchoColour);
 }
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -132,6 +133,10 @@ class ImageWriter {
     out_.push_back(colour.red);
     out_.push_back(colour.green);
     out_.push_back(colour.blue);
+  }
+  void optional_colour(const std::optional<Rgb>& colour) {
+    out_.push_back(colour ? 1 : 0);
+    this->colour(colour.value_or(Rgb{}));
   }
   void word_class(std::uint16_t value) {
     out_.push_back(static_cast<std::uint8_t>(value));
@@ -186,6 +191,12 @@ class ImageReader {
   }
   void colour(Rgb& colour) {
     if (const std::uint8_t* bytes = take(3)) colour = {bytes[0], bytes[1], bytes[2]};
+  }
+  void optional_colour(std::optional<Rgb>& colour) {
+    const std::uint8_t* present = take(1);
+    Rgb value;
+    this->colour(value);
+    if (present != nullptr) colour = *present != 0 ? std::optional<Rgb>(value) : std::nullopt;
   }
   void word_class(std::uint16_t& value) {
     if (const std::uint8_t* bytes = take(2))

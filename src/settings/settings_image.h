@@ -15,7 +15,8 @@
 
 namespace zelbar {
 
-inline constexpr std::uint32_t kSettingsImageVersion = 2;  // 2: the connection settings and MenuBar
+// 2: the connection settings and MenuBar; 3: EchoColour.
+inline constexpr std::uint32_t kSettingsImageVersion = 3;
 
 // Texts longer than their field are cut to it, and environment entries that
 // do not fit the block are left out, as the fields themselves would hold them.

@@ -89,6 +89,19 @@ bool parse_colour(std::string_view text, Rgb& colour) {
   return true;
 }
 
+std::string optional_colour_text(const std::optional<Rgb>& colour) {
+  return colour ? colour_text(*colour) : std::string();
+}
+
+std::optional<Rgb> optional_colour_from_text(std::string_view text, const std::optional<Rgb>& unreadable) {
+  std::size_t pos = 0;
+  while (pos < text.size() && is_space(text[pos])) ++pos;
+  if (pos == text.size()) return std::nullopt;
+  Rgb colour;
+  if (!parse_colour(text, colour)) return unreadable;
+  return colour;
+}
+
 std::string colour_value_name(int index) { return "Colour" + std::to_string(index); }
 
 std::string wordness_value_name(int first) { return "Wordness" + std::to_string(first); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ std::string colour_text(const Rgb& colour);
 // Three decimal numbers separated by commas, each taken as a byte; returns
 // false and leaves `colour` alone when three numbers are not found.
 bool parse_colour(std::string_view text, Rgb& colour);
+
+// A colour that may be absent: "r,g,b", or the empty text for none.
+std::string optional_colour_text(const std::optional<Rgb>& colour);
+// The empty text (white space alone counts as empty) gives none; a text
+// that holds no colour gives `unreadable`.
+std::optional<Rgb> optional_colour_from_text(std::string_view text, const std::optional<Rgb>& unreadable);
 
 // The stored value name of colour i and of the classes starting at `first`.
 std::string colour_value_name(int index);

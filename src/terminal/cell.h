@@ -1,8 +1,10 @@
-// One screen cell in 128 bits. The low 32 bits keep the classic layout (the
+// One screen cell in 64 bits. The low 32 bits keep the classic layout (the
 // character byte, renditions, the 16 basic colours); the upper bits carry a
-// code point's high bits, the newer renditions and the 256-colour or true
-// colour fields that override the basic ones. The bit positions are shared
-// with the painter, which reads them directly.
+// code point's high bits, the newer renditions and an index into the
+// screen's table of cell extras (256-colour or true colour, a combining
+// mark; see cell_extras.h), which keeps the common cell small. The painter
+// is handed the drawn form, CellBits: the cell without its index and the
+// extended colours spelled out above bit 64.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 namespace zelbar {
 
-using Cell = CellBits;
+using Cell = std::uint64_t;
 
 inline constexpr Cell CELL_CHAR_LOW = 0x000000FF;
 inline constexpr Cell ATTR_BOLD = 0x00000100;
@@ -48,28 +50,31 @@ inline constexpr Cell ATTR_FAINT = Cell{1} << 47;
 inline constexpr Cell ATTR_OVERLINE = Cell{1} << 48;
 // The right half of a wide character: drawn by the cell to its left.
 inline constexpr Cell ATTR_WIDE_TAIL = Cell{1} << 49;
-// One combining mark from U+0300-U+036F over the character, as its offset
-// from U+02FF (0: none); other combining marks are not kept.
-inline constexpr int CELL_MARK_SHIFT = 51;
-inline constexpr Cell CELL_MARK = Cell{0x7F} << CELL_MARK_SHIFT;
+// The cell's entry in the screen's table of extras; 0: none (basic
+// colours only, no mark).
+inline constexpr int CELL_EXTRAS_SHIFT = 50;
+inline constexpr Cell CELL_EXTRAS = Cell{0x3FFF} << CELL_EXTRAS_SHIFT;
+// Combining marks from U+0300-U+036F are kept, one per cell.
 inline constexpr char32_t kFirstKeptMark = 0x0300, kLastKeptMark = 0x036F;
-// The whole character: code point and mark.
-inline constexpr Cell CELL_CHAR = CELL_CHAR_LOW | CELL_CHAR_HIGH | CELL_MARK;
+// The whole character but its mark.
+inline constexpr Cell CELL_CHAR = CELL_CHAR_LOW | CELL_CHAR_HIGH;
 
-// The extended colour fields: zero means the basic 4-bit colour holds.
-inline constexpr int ATTR_FG_EXT_SHIFT = 64;
-inline constexpr int ATTR_BG_EXT_SHIFT = 96;
-inline constexpr Cell ATTR_FG_EXT = Cell{0xFFFFFFFF} << ATTR_FG_EXT_SHIFT;
-inline constexpr Cell ATTR_BG_EXT = Cell{0xFFFFFFFF} << ATTR_BG_EXT_SHIFT;
-// An extended colour: a kind in bits 24-25 and an index or 0xRRGGBB.
+// An extended colour: a kind in bits 24-25 and an index or 0xRRGGBB; 0
+// means the basic 4-bit colour holds.
 inline constexpr std::uint32_t COLOUR_INDEXED = 0x01000000;
 inline constexpr std::uint32_t COLOUR_RGB = 0x02000000;
 inline constexpr std::uint32_t COLOUR_KIND = 0x03000000;
 inline constexpr std::uint32_t COLOUR_VALUE = 0x00FFFFFF;
 
-inline constexpr Cell ATTR_FOREGROUND = ATTR_FG_MASK | ATTR_FG_EXT;
-inline constexpr Cell ATTR_BACKGROUND = ATTR_BG_MASK | ATTR_BG_EXT;
-inline constexpr Cell ATTR_COLOURS = ATTR_FOREGROUND | ATTR_BACKGROUND;
+// Both colours of a stored cell: the basic fields and the extras index (a
+// current attribute or blank never carries a mark).
+inline constexpr Cell ATTR_COLOURS = ATTR_FG_MASK | ATTR_BG_MASK | CELL_EXTRAS;
+
+// The drawn form's extended colour fields.
+inline constexpr int DRAWN_FG_EXT_SHIFT = 64;
+inline constexpr int DRAWN_BG_EXT_SHIFT = 96;
+inline constexpr CellBits DRAWN_FG_EXT = CellBits{0xFFFFFFFF} << DRAWN_FG_EXT_SHIFT;
+inline constexpr CellBits DRAWN_BG_EXT = CellBits{0xFFFFFFFF} << DRAWN_BG_EXT_SHIFT;
 
 inline constexpr Cell ATTR_DEFAULT = 0x00098000;
 inline constexpr Cell CELL_BLANK = 0x00098020;
@@ -87,16 +92,11 @@ constexpr char32_t cell_code(Cell cell) {
 constexpr Cell code_bits(char32_t code) {
   return (Cell{code} & CELL_CHAR_LOW) | ((Cell{code} << CHAR_HIGH_SHIFT) & CELL_CHAR_HIGH);
 }
-constexpr char32_t cell_mark(Cell cell) {
-  const auto offset = static_cast<char32_t>((cell & CELL_MARK) >> CELL_MARK_SHIFT);
-  return offset == 0 ? 0 : kFirstKeptMark - 1 + offset;
-}
-constexpr Cell mark_bits(char32_t mark) { return Cell{mark - (kFirstKeptMark - 1)} << CELL_MARK_SHIFT; }
-// What the painter is handed for a cell: the code point, and its mark's
-// offset in bits 24-30.
+// What the painter is handed for a cell's character: the code point, and
+// its mark's offset from U+02FF in bits 24-30.
 inline constexpr int DRAWN_MARK_SHIFT = 24;
-constexpr char32_t cell_drawn(Cell cell) {
-  return cell_code(cell) | static_cast<char32_t>(((cell & CELL_MARK) >> CELL_MARK_SHIFT) << DRAWN_MARK_SHIFT);
+constexpr char32_t drawn_character(char32_t code, char32_t mark) {
+  return code | (mark == 0 ? 0 : (mark - (kFirstKeptMark - 1)) << DRAWN_MARK_SHIFT);
 }
 
 constexpr int cell_line_size(Cell end_cell) {
@@ -104,11 +104,11 @@ constexpr int cell_line_size(Cell end_cell) {
 }
 constexpr int cell_foreground(Cell cell) { return static_cast<int>((cell & ATTR_FG_MASK) >> ATTR_FG_SHIFT); }
 constexpr int cell_background(Cell cell) { return static_cast<int>((cell & ATTR_BG_MASK) >> ATTR_BG_SHIFT); }
-constexpr std::uint32_t cell_foreground_ext(Cell cell) {
-  return static_cast<std::uint32_t>(cell >> ATTR_FG_EXT_SHIFT);
+constexpr std::uint32_t cell_foreground_ext(CellBits drawn) {
+  return static_cast<std::uint32_t>(drawn >> DRAWN_FG_EXT_SHIFT);
 }
-constexpr std::uint32_t cell_background_ext(Cell cell) {
-  return static_cast<std::uint32_t>(cell >> ATTR_BG_EXT_SHIFT);
+constexpr std::uint32_t cell_background_ext(CellBits drawn) {
+  return static_cast<std::uint32_t>(drawn >> DRAWN_BG_EXT_SHIFT);
 }
 
 }  // namespace zelbar

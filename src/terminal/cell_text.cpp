@@ -6,7 +6,7 @@ namespace {
 
 // The renditions and their SGR numbers; the order is the order printed.
 constexpr struct {
-  Cell bit;
+  CellBits bit;
   const char* number;
 } kRenditions[] = {
     {ATTR_BOLD, "1"},    {ATTR_FAINT, "2"},   {ATTR_ITALIC, "3"}, {ATTR_UNDERLINE, "4"},
@@ -29,7 +29,7 @@ void append_colour(std::string& out, int basic_base, int colour, std::uint32_t e
   }
 }
 
-constexpr Cell kShownAttributes = ATTR_COLOURS | ATTR_BOLD | ATTR_FAINT | ATTR_ITALIC | ATTR_UNDERLINE |
+constexpr CellBits kShownAttributes = ATTR_FG_MASK | ATTR_BG_MASK | DRAWN_FG_EXT | DRAWN_BG_EXT | ATTR_BOLD | ATTR_FAINT | ATTR_ITALIC | ATTR_UNDERLINE |
                                   ATTR_BLINK | ATTR_REVERSE | ATTR_STRIKE | ATTR_OVERLINE;
 
 }  // namespace
@@ -48,7 +48,7 @@ void append_utf8(std::string& out, char32_t code) {
   }
 }
 
-std::string sgr_sequence(Cell attributes) {
+std::string sgr_sequence(CellBits attributes) {
   std::string out = "\x1b[0";
   for (const auto& rendition : kRenditions) {
     if (attributes & rendition.bit) out += std::string(";") + rendition.number;
@@ -58,19 +58,20 @@ std::string sgr_sequence(Cell attributes) {
   return out + "m";
 }
 
-std::string row_text(const Cell* cells, int count, bool with_sgr) {
-  const Cell shown = with_sgr ? kShownAttributes : 0;
-  while (count > 0 && cell_code(cells[count - 1]) == ' ' && (cells[count - 1] & shown) == (ATTR_DEFAULT & shown)) --count;
+std::string row_text(const Cell* cells, int count, bool with_sgr, const CellExtras& extras) {
+  const CellBits shown = with_sgr ? kShownAttributes : 0;
+  auto shown_of = [&](Cell cell) { return extras.drawn(cell) & shown; };
+  while (count > 0 && cell_code(cells[count - 1]) == ' ' && shown_of(cells[count - 1]) == (ATTR_DEFAULT & shown)) --count;
   std::string out = with_sgr ? "\x1b[0m" : "";
-  Cell current = ATTR_DEFAULT & shown;
+  CellBits current = ATTR_DEFAULT & shown;
   for (int x = 0; x < count; ++x) {
     if (cells[x] & ATTR_WIDE_TAIL) continue;
-    if ((cells[x] & shown) != current) {
-      current = cells[x] & shown;
+    if (shown_of(cells[x]) != current) {
+      current = shown_of(cells[x]);
       out += sgr_sequence(current);
     }
     append_utf8(out, cell_code(cells[x]));
-    if (cell_mark(cells[x]) != 0) append_utf8(out, cell_mark(cells[x]));
+    if (extras.mark(cells[x]) != 0) append_utf8(out, extras.mark(cells[x]));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "terminal/cell.h"
+#include "terminal/cell_extras.h"
 
 namespace zelbar {
 
@@ -18,15 +19,16 @@ inline bool cell_changed(const Cell* wanted, const Cell* shown, int x) {
 }
 
 // Calls draw(column, text, count, attributes) for each run of the row's
-// cols cells; a wide character's tail is drawn by its head, in the same run
-// (its text is 0).
+// cols cells, with the attributes in their drawn form (extras gives their
+// colours and marks); a wide character's tail is drawn by its head, in the
+// same run (its text is 0).
 template <typename Draw>
-void for_each_changed_run(const Cell* wanted, const Cell* shown, int cols, Draw draw) {
+void for_each_changed_run(const CellExtras& extras, const Cell* wanted, const Cell* shown, int cols, Draw draw) {
   char32_t text[kMaxDrawRun];
   int run_start = 0, run_length = 0;
   Cell run_attr = 0;
   auto flush = [&] {
-    if (run_length > 0) draw(run_start, text, run_length, run_attr);
+    if (run_length > 0) draw(run_start, text, run_length, extras.drawn(run_attr));
     run_length = 0;
   };
   for (int x = 0; x < cols; ++x) {
@@ -42,7 +44,7 @@ void for_each_changed_run(const Cell* wanted, const Cell* shown, int cols, Draw 
       run_start = x;
       run_attr = attr;
     }
-    text[run_length++] = tail ? 0 : cell_drawn(cell);
+    text[run_length++] = tail ? 0 : extras.drawn_character_of(cell);
   }
   flush();
 }

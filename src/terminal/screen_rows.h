@@ -74,6 +74,15 @@ class ScreenRows {
   void swap_alternate_rows();
 
   bool invariants_hold() const;
+  // Calls visit(cells, count) for every stretch of cells that holds memory,
+  // the blank row new rows are made from included.
+  template <typename Visit>
+  void visit_cells(Visit visit) const {
+    const std::size_t block_cells = static_cast<std::size_t>(kBlockRows) * static_cast<std::size_t>(stride());
+    for (const Block& block : blocks_)
+      if (block) visit(block.get(), block_cells);
+    visit(blank_row_.data(), blank_row_.size());
+  }
   // How many rows of the pool hold memory.
   std::size_t allocated_rows() const;
 

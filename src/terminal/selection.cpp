@@ -184,7 +184,7 @@ void Terminal::append_cell_text(std::string& text, Cell cell) const {
   if (!utf8_) return text.push_back(static_cast<char>(cell_char(cell)));
   if (cell & ATTR_WIDE_TAIL) return;
   append_utf8(text, cell_code(cell));
-  if (cell_mark(cell) != 0) append_utf8(text, cell_mark(cell));
+  if (extras_.mark(cell) != 0) append_utf8(text, extras_.mark(cell));
 }
 
 std::string Terminal::cells_text(int from, int to) const {

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "settings/session_config.h"
 #include "terminal/cell.h"
+#include "terminal/cell_extras.h"
 #include "terminal/cell_geometry.h"
 #include "terminal/char_translation.h"
 #include "links/terminal_host.h"
@@ -22,7 +24,7 @@
 #include "terminal/conformance.h"
 #include "terminal/escape_parser.h"
 #include "terminal/screen_rows.h"
-#include "terminal/utf8_decoder.h"
+#include "charset/utf8_decoder.h"
 
 namespace zelbar {
 
@@ -83,7 +85,8 @@ class Terminal final : private ParserSink {
   // the selection and reverse video applied, the cursor (on the row that
   // holds it) and blinking text in their blink phases, the row's line size
   // in every cell. Any part of the window that shows rows draws these.
-  void shown_row(int row, Cell* out) const;
+  // Not const: hiding a blinking marked character may take an extras entry.
+  void shown_row(int row, Cell* out);
 
   // --- Host output ----------------------------------------------------------------------------------
   // Parses and applies the bytes; a sequence may be cut anywhere between calls.
@@ -138,6 +141,8 @@ class Terminal final : private ParserSink {
   // A cell of the live screen; x = cols is the row's end cell.
   Cell screen_cell(int x, int y) const { return row_cells(screen_top() + y)[x]; }
   Cell current_attr() const { return current_attr_; }
+  // What the cells' extras indices name: extended colours and marks.
+  const CellExtras& cell_extras() const { return extras_; }
   Cell blank_cell() const { return blank_cell_; }
   RowSpan margins() const { return margins_; }
   int top_margin() const { return margins_.top; }
@@ -214,7 +219,7 @@ class Terminal final : private ParserSink {
 
   // Refresh (terminal_refresh.cpp).
   Cell cursor_bits() const;
-  void shown_row(int row, Cell cursor, Cell* out) const;
+  void shown_row(int row, Cell cursor, Cell* out);
   void copy_moved_rows(DrawContext* context);
   void paint_row(DrawContext* context, int r);
 
@@ -230,11 +235,19 @@ class Terminal final : private ParserSink {
   void print_8bit(const unsigned char* bytes, std::size_t count);
   void print_utf8(const unsigned char* bytes, std::size_t count);
   void print_utf8_slowly(const unsigned char* bytes, std::size_t count);
-  void write_narrow_codes(const char32_t* codes, std::size_t count);
+  std::size_t write_narrow_cells(const Cell* cells, std::size_t count);
+  std::size_t add_other_code(Cell* cells, std::size_t n, char32_t code);
+  std::pair<std::size_t, std::size_t> decode_sequence(const unsigned char* bytes, std::size_t i, std::size_t count,
+                                                      Cell* cells, std::size_t n);
   void print_code(char32_t code);
   void add_mark(char32_t mark);
   void split_wide_edges(Cell* row, int x, int width);
-  void end_partial_character();
+  // A control or sequence cut a character short: it shows as U+FFFD.
+  void end_partial_character() {
+    if (utf8_decoder_.pending()) show_cut_character();
+  }
+  void show_cut_character();
+  bool set_basic_colour(const CsiSequence& s);
   void print_byte(unsigned char b);
   void take_pending_wrap();
   bool screen_text_wanted();
@@ -257,6 +270,11 @@ class Terminal final : private ParserSink {
   void set_vt52_mode(bool on);
   void begin_flush();
   void end_flush();
+  // The cell naming extra; when the table is full its unused entries are
+  // collected first, and without a free one the cell loses its extras.
+  void set_extra(Cell& cell, const CellExtra& extra);
+  void collect_cell_extras();
+  Cell without_mark(Cell cell);
 
   // CSI sequences (csi_sequences.cpp).
   void cup(const CsiSequence& s);
@@ -292,6 +310,7 @@ class Terminal final : private ParserSink {
   TerminalHost& host_;
 
   ScreenRows screen_;
+  CellExtras extras_;
 
   // Cursor and attributes.
   CellPos cursor_;

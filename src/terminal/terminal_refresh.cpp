@@ -35,9 +35,9 @@ Cell Terminal::cursor_bits() const {
   return (cursor_blink_on_ || !config_.BlinkCur) ? ATTR_CURSOR_FOCUSED : 0;
 }
 
-void Terminal::shown_row(int row, Cell* out) const { shown_row(row, cursor_bits(), out); }
+void Terminal::shown_row(int row, Cell* out) { shown_row(row, cursor_bits(), out); }
 
-void Terminal::shown_row(int row, Cell cursor, Cell* out) const {
+void Terminal::shown_row(int row, Cell cursor, Cell* out) {
   const Cell* cells = row_cells(row);
   const Cell line_size = cells[cols()] & ATTR_LINE_SIZE;
   const int row_position = cell_position(row, 0);
@@ -49,7 +49,7 @@ void Terminal::shown_row(int row, Cell cursor, Cell* out) const {
     if (reverse_video_) cell ^= ATTR_REVERSE;
     cell |= line_size;
     if (text_blinks_) {
-      if (hide_blinking && (cell & ATTR_BLINK)) cell = (cell & ~CELL_CHAR) | 0x20;
+      if (hide_blinking && (cell & ATTR_BLINK)) cell = (without_mark(cell) & ~CELL_CHAR) | 0x20;
       cell &= ~ATTR_BLINK;
     }
     out[x] = cell;
@@ -114,7 +114,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
   const Cell* wanted = &wanted_cells_[base];
   Cell* shown = &shown_cells_[base];
   const int line_size = cell_line_size(wanted[cols()]);
-  for_each_changed_run(wanted, shown, cols(), [&](int column, const char32_t* text, int count, Cell attr) {
+  for_each_changed_run(extras_, wanted, shown, cols(), [&](int column, const char32_t* text, int count, CellBits attr) {
     platform_.window_draw_text(context, column, r, text, count, attr, line_size);
   });
   std::copy(wanted, wanted + stride(), shown);

@@ -27,6 +27,7 @@ Terminal::Terminal(Platform& platform, const SessionConfig& config, TerminalHost
 
 void Terminal::terminal_init() {
   screen_.clear();
+  extras_.clear();
   shown_cells_.clear();
   wanted_cells_.clear();
   shown_rows_.clear();

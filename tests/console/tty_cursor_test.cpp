@@ -102,6 +102,44 @@ TEST(TtyCursor, FollowsTheColumnWhereverTheTextIsCut) {
   }
 }
 
+// UTF-8 text (a UTF-8 session on a UTF-8 terminal) is followed by its
+// characters' cells, each byte cut anywhere between writes; other text
+// takes a cell a byte, as the encoder turns each into one character.
+TEST(TtyCursor, Utf8TextTakesTheCellsOfItsCharacters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int column;
+  } cases[] = {
+      {"accents", "> caf\xC3\xA9", 6},
+      {"wide characters take two", "> \xE5\x9C\xB0\xE5\x9B\xB3!", 7},
+      {"a combining mark none", "> e\xCC\x81x", 4},
+      {"an invalid byte one", "> \xFFx", 4},
+      {"a character cut short by a control", "> \xE5\x9C\b", 1},
+      {"wide characters across the margin", "> \xE5\x9C\xB0\xE5\x9C\xB0\xE5\x9C\xB0\xE5\x9C\xB0\xE5\x9C\xB0", 2},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+      TtyFixture f(10);
+      f.tty().set_unconverted_while([] { return true; });
+      f.tty().write(c.text.substr(0, cut));
+      f.tty().write(c.text.substr(cut));
+      EXPECT_EQ(f.tty().column(), c.column) << c.name << ", cut at " << cut;
+    }
+  }
+  TtyFixture latin(10);
+  latin.tty().set_unconverted_while([] { return false; });
+  latin.tty().write("> \xE5\x9C\xB0");
+  EXPECT_EQ(latin.tty().column(), 5);
+  // The input line's move back over a wide character is two cells.
+  TtyFixture moved(20);
+  moved.tty().set_unconverted_while([] { return true; });
+  moved.tty().write("> \xE5\x9C\xB0x");
+  moved.written();
+  moved.tty().terminal_move_cursor(-3);
+  EXPECT_EQ(moved.written(), "\x1b[3G");
+}
+
 TEST(TtyCursor, ANewWidthRewrapsTheLine) {
   TtyFixture f(10);
   f.tty().write("> " + std::string(13, 'x'));  // 15 cells: row 2, column 5

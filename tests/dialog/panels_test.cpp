@@ -200,6 +200,41 @@ TEST_F(ColoursTest, CancelledChooserOrNoEntryChangesNothing) {
   EXPECT_EQ(config_.Colour, test_defaults().Colour);
 }
 
+// The typed text's colour: turned off and on again it comes back as it
+// was; choosing one turns it on; a cancelled chooser changes nothing.
+TEST_F(ColoursTest, TypedTextColourIsTurnedOffChosenAndShown) {
+  const QString kOwnColour = "Show &typed text in its own colour";
+  config_.EchoColour = Rgb{1, 2, 3};
+  open_colours();
+  QWidget& panel = *dialog_->panel("Colours");
+  auto shown_value = [&] {
+    QList<QLabel*> labels = panel.findChildren<QLabel*>();
+    for (qsizetype i = 0; i + 1 < labels.size(); ++i)
+      if (labels[i]->text() == "Typed text colour:") return labels[i + 1]->text().toStdString();
+    return std::string("(no value)");
+  };
+  QAbstractButton* own = find_button(panel, kOwnColour);
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->isChecked());
+  EXPECT_EQ(shown_value(), "1,2,3");
+
+  click("Colours", "Show &typed text in its own colour");
+  EXPECT_EQ(config_.EchoColour, std::nullopt);
+  EXPECT_EQ(shown_value(), "none");
+  click("Colours", "Show &typed text in its own colour");
+  EXPECT_EQ(config_.EchoColour, (Rgb{1, 2, 3}));
+
+  click("Colours", "Show &typed text in its own colour");
+  click("Colours", "C&hoose...");  // cancelled
+  EXPECT_EQ(config_.EchoColour, std::nullopt);
+  services_.next_colour = Rgb{200, 100, 50};
+  click("Colours", "C&hoose...");
+  EXPECT_EQ(services_.colour_requests, (std::vector<Rgb>{{1, 2, 3}, {1, 2, 3}}));
+  EXPECT_EQ(config_.EchoColour, (Rgb{200, 100, 50}));
+  EXPECT_TRUE(own->isChecked());
+  EXPECT_EQ(shown_value(), "200,100,50");
+}
+
 TEST_F(DialogTest, FontChooserSetsTheFontAndItsText) {
   open(DialogForm::kStartup);
   QWidget& panel = show_panel("Appearance");

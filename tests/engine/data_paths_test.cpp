@@ -44,8 +44,10 @@ TEST_F(DataPaths, ALongBlockEndingInAWordKeepsItsUnfinishedLine) {
   EXPECT_EQ(screen(), shown(block.substr(0, 297)));
   EXPECT_EQ(engine().received_fill(), 3);
   EXPECT_EQ(engine().held_byte(), 'a');
-  EXPECT_EQ(input_hooks.hides, 0);
-  EXPECT_EQ(input_hooks.shows, 0);
+  // The typed line is off the screen while the lines are written, and back
+  // on the row after them.
+  EXPECT_EQ(input_hooks.hides, 1);
+  EXPECT_EQ(input_hooks.shows, 1);
 }
 
 TEST_F(DataPaths, ForcedFlushesThatProcessEverything) {

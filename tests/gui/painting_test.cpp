@@ -1,6 +1,8 @@
 // Painting a screen of known cells into the backing image.
 #include <QColor>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "window_fixture.h"
@@ -36,6 +38,14 @@ class Painting : public WindowFixture {
       return true;
     };
     return row_is(row * painter.cell_height()) || row_is((row + 1) * painter.cell_height() - 1);
+  }
+  // The player's keys through the local line discipline, one keystroke
+  // each as the window's key events give them, then the painting.
+  void type_keys(std::string_view keys) {
+    UserInput& input = window().session().client().input();
+    input.select_local_discipline();
+    for (char key : keys) input.discipline_input(std::string_view(&key, 1));
+    window().session().flush_and_refresh();
   }
 };
 
@@ -153,6 +163,34 @@ TEST_F(Painting, ACursorOrSelectionOnHalfAWideCharacterTakesItWhole) {
   EXPECT_EQ(pixel(0, height - 1), kGreen);
   EXPECT_EQ(pixel(2 * width - 1, height / 2), kGreen);  // the right side, past the glyph
   EXPECT_EQ(pixel(2 * width - 1, height - 1), kGreen);
+}
+
+// The typed line stands apart in the echo colour; the server's green goes
+// on after it, on the typed line and the next. Without an echo colour the
+// typed text takes the server's colour.
+TEST_F(Painting, TypedTextIsInTheEchoColourAndServerTextKeepsItsOwn) {
+  const QColor kGreenText(0, 187, 0), kEcho(240, 230, 140);
+  struct Case {
+    const char* name;
+    std::optional<Rgb> echo;
+    QColor typed;
+  };
+  for (const Case& c : {Case{"echo colour", kDefaultEchoColour, kEcho}, Case{"none", std::nullopt, kGreenText}}) {
+    config.EchoColour = c.echo;
+    window_.reset();
+    write("\x1b[32mHP: ");
+    type_keys("ab");
+    write("cd");
+    type_keys("\r");
+    write("ef\r\n");
+    for (int column : {0, 1}) EXPECT_TRUE(cell_has(column, 0, kGreenText)) << c.name << column;
+    for (int column : {4, 5}) {
+      EXPECT_TRUE(cell_has(column, 0, c.typed)) << c.name << column;
+      EXPECT_EQ(cell_has(column, 0, kGreenText), c.typed == kGreenText) << c.name << column;
+    }
+    for (int column : {6, 7}) EXPECT_TRUE(cell_has(column, 0, kGreenText)) << c.name << column;
+    for (int column : {0, 1}) EXPECT_TRUE(cell_has(column, 1, kGreenText)) << c.name << column;
+  }
 }
 
 TEST_F(Painting, BoldWithoutBoldAsColourKeepsTheColourAndThickens) {

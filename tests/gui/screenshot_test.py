@@ -16,6 +16,7 @@ from xwd_image import XwdImage  # noqa: E402
 
 GREY = (187, 187, 187)
 BOLD_CYAN, GREEN = (85, 255, 255), (0, 187, 0)
+ECHO_YELLOW = (240, 230, 140)  # the default colour of typed text
 
 
 def run(command, **kwargs):
@@ -55,10 +56,12 @@ def main():
         assert titles, f"no room title in bold cyan: {colours}"
         title = titles[-1]
         assert near(colours[title + 2], GREEN), f"no green exits line below the title: {colours}"
-        # The prompt and the echo of the typed command sit just above the room.
+        # The prompt and the echo of the typed command, in its own colour, sit
+        # just above the room.
         echo = title - 1
-        for column in (0, 2, 3, 4, 5):
-            assert near(screen.foreground(column, echo), GREY), f"no '> look' in row {echo}"
+        assert near(screen.foreground(0, echo), GREY), f"no '>' prompt in row {echo}"
+        for column in (2, 3, 4, 5):
+            assert near(screen.foreground(column, echo), ECHO_YELLOW), f"no typed 'look' in row {echo}"
         for column in (1, 6):
             assert screen.foreground(column, echo) == BLACK, f"'> look' is longer than it is in row {echo}"
         print(f"room title in row {title}, echoed command in row {echo}; screenshot {out_png}")

@@ -287,13 +287,76 @@ TEST_F(LocalDisciplineTest, ServerTextTakesTheLineOffAndPutsItBackWithItsCursor)
   EXPECT_EQ(terminal.column, 3);
 }
 
-TEST_F(LocalDisciplineTest, HidingBeforeAHeldBackServerLineEndsTheRow) {
-  keys("abc");
-  // A long block that stops inside a word keeps its last line back.
-  receive(std::string(300, '-') + "\r\nxyz");
-  echoed();
-  receive("\r\n");
-  EXPECT_EQ(echoed().substr(0, 11), "\b \b\b \b\b \b\r\n");
+// However a block of server text is cut and whatever the engine keeps back,
+// the screen holds only server rows and, below them, the typed text: no
+// server text after the typed text, no blank row when a held line follows.
+TEST_F(LocalDisciplineTest, ServerLinesNeverFollowTheTypedText) {
+  const std::string dashes(30, '-'), equals(270, '='), short_equals(100, '='), long_equals(2000, '=');
+  std::string fight;  // lines longer than a read, as a busy fight sends them
+  std::vector<std::string> fight_rows;
+  for (int i = 0; i < 8; ++i) {
+    fight_rows.push_back("hit " + std::to_string(i) + " " + std::string(260, 'a' + i));
+    fight += fight_rows.back() + "\r\n";
+  }
+  std::vector<std::string> fight_reads;
+  for (std::size_t at = 0; at < fight.size(); at += 512) fight_reads.push_back(fight.substr(at, 512));
+  const auto with = [](std::vector<std::string> rows, const std::vector<std::string>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  };
+  const auto wait_runs_out = [this] {
+    platform.ticks += 100;
+    client->tick();
+  };
+  const auto line_end = [this] { receive("\r\n"); };
+  struct Case {
+    const char* name;
+    int hold_ms;
+    std::vector<std::string> reads;          // after "HP:45> " and the typed "abc"
+    std::vector<std::string> rows;           // from the prompt's row on, the typed row last
+    std::function<void()> then;              // what ends the last server line
+    std::vector<std::string> rows_then;
+  } cases[] = {
+      {"a long block stops inside a word", 0, {dashes + "\r\n" + equals + "\r\nxyz"},
+       {"HP:45> " + dashes, equals, "abc"}, line_end, {"HP:45> " + dashes, equals, "xyz", "abc"}},
+      {"a long block stops inside a word, lines wait for their end", 100, {dashes + "\r\n" + equals + "\r\nxyz"},
+       {"HP:45> " + dashes, equals, "abc"}, line_end, {"HP:45> " + dashes, equals, "xyz", "abc"}},
+      {"the kept line is released by the wait", 100, {dashes + "\r\n" + equals + "\r\nxyz"},
+       {"HP:45> " + dashes, equals, "abc"}, wait_runs_out, {"HP:45> " + dashes, equals, "xyzabc"}},
+      {"a full buffer hands over its complete lines", 0,
+       {dashes + "\r\n" + long_equals + "\r\n" + std::string(40, '+') + "\r\nxyz"},
+       {"HP:45> " + dashes, long_equals, std::string(40, '+'), "xyzabc"}, line_end,
+       {"HP:45> " + dashes, long_equals, std::string(40, '+'), "xyz", "abc"}},
+      {"a full buffer, lines wait for their end", 100,
+       {dashes + "\r\n" + long_equals + "\r\n" + std::string(40, '+') + "\r\nxyz"},
+       {"HP:45> " + dashes, long_equals, std::string(40, '+'), "xyzabc"}, line_end,
+       {"HP:45> " + dashes, long_equals, std::string(40, '+'), "xyz", "abc"}},
+      {"a short block waits for its line end beside the typed text", 100,
+       {dashes + "\r\n" + short_equals + "\r\nxyz"}, {"HP:45> " + dashes, short_equals, "xyzabc"}, line_end,
+       {"HP:45> " + dashes, short_equals, "xyz", "abc"}},
+      {"a fight in 512-byte reads", 100, with({"\r\n"}, fight_reads), with({"HP:45>"}, with(fight_rows, {"abc"})),
+       line_end, with({"HP:45>"}, with(fight_rows, {"", "abc"}))},
+  };
+  const auto expect_rows = [this](int from, const std::vector<std::string>& expected, const std::string& context) {
+    std::vector<std::string> shown;
+    for (int i = from; i < static_cast<int>(terminal.rows.size()); ++i) shown.push_back(terminal.row(i));
+    EXPECT_EQ(shown, expected) << context;
+    EXPECT_EQ(terminal.row_index, static_cast<int>(terminal.rows.size()) - 1) << context;
+    EXPECT_EQ(terminal.column, static_cast<int>(expected.back().size())) << context;
+  };
+  for (const Case& c : cases) {
+    client->config().LineHoldMs = c.hold_ms;
+    receive("\r\nHP:45> ");
+    const int prompt_row = terminal.row_index;
+    keys("abc");
+    for (const std::string& read : c.reads) receive(read);
+    expect_rows(prompt_row, c.rows, c.name);
+    c.then();
+    client->flush_screen();
+    expect_rows(prompt_row, c.rows_then, std::string(c.name) + ", then");
+    key("\x15");  // ^U
+    line_end();
+  }
 }
 
 // A prompt whose line end has not come yet is on the screen already, and the

@@ -3,6 +3,7 @@
 // told, the logs beside the pane, the locale's encoding, and how it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -19,11 +20,15 @@ class TmuxCliTest : public ::testing::Test {
   void SetUp() override {
     if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
   }
-  void start(int columns = 80, int rows = 24, std::vector<std::string> extra_args = {}) {
+  // With an output_path, standard output goes to that file (the keys still
+  // come from the pane's terminal).
+  void start(int columns = 80, int rows = 24, std::vector<std::string> extra_args = {},
+             const std::string& output_path = "") {
     std::vector<std::string> argv = {ZELBAR_CLI, "--defs", ""};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
     argv.push_back("127.0.0.1");
     argv.push_back(std::to_string(server.port()));
+    if (!output_path.empty()) argv = {"sh", "-c", "exec " + shell_words(argv) + " > " + shell_words({output_path})};
     pane = std::make_unique<TmuxPane>(
         argv, std::vector<std::string>{"XDG_CONFIG_HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.path(), "LC_ALL=C.UTF-8"},
         columns, rows, dir.file("status"), dir.file("tmux.sock"));
@@ -74,6 +79,15 @@ std::string receive_until(LoopbackListener& server, const std::string& text, int
   for (int waited = 0; waited < timeout_ms && received.find(text) == std::string::npos; waited += 100)
     received += server.receive(100);
   return received;
+}
+
+// The server offers CHARSET and asks for UTF-8; returns what the client
+// answered last (its ACCEPTED).
+std::string agree_on_utf8(LoopbackListener& server) {
+  server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
+  receive_until(server, "\xff\xfd\x2a");
+  server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
+  return receive_until(server, "UTF-8\xff\xf0");
 }
 
 TEST_F(TmuxCliTest, AWrappedLineEditedInTheMiddleShowsWhatIsSent) {
@@ -205,10 +219,7 @@ TEST_F(TmuxCliTest, AUtf8SessionAgreedOnTheWayIsShownAndTypedUnconverted) {
   std::string received;
   std::thread script([&] {
     if (!server.accept_client()) return;
-    server.send("\xff\xfb\x2a");  // IAC WILL CHARSET
-    received = receive_until(server, "\xff\xfd\x2a");
-    server.send("\xff\xfa\x2a\x01;UTF-8\xff\xf0");
-    received = receive_until(server, "UTF-8\xff\xf0");
+    received = agree_on_utf8(server);
     server.send("caf\xc3\xa9 \xe2\x9c\x93\r\n> ");
     received = receive_until(server, "\xc3\xa9t\xc3\xa9\n");
     server.close_client();
@@ -220,6 +231,63 @@ TEST_F(TmuxCliTest, AUtf8SessionAgreedOnTheWayIsShownAndTypedUnconverted) {
   pane->keys({"Enter"});
   script.join();
   EXPECT_NE(received.find("\xc3\xa9t\xc3\xa9\n"), std::string::npos) << received;
+  EXPECT_EQ(exit_status(), "0\n");
+}
+
+// Keys typed at a terminal echo in the typed text's colour (a soft yellow
+// unless the session says otherwise); the server's bold green goes on after
+// them.
+TEST_F(TmuxCliTest, TypedTextShowsInItsOwnColourAndTheServersGoesOn) {
+  std::string received;
+  std::atomic<bool> prompted{false};
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("\x1b[1;32mHP: ");
+    prompted = true;
+    received = receive_until(server, "look\n");
+    server.send("ok\r\nYou see.\r\n");
+    server.receive(200);
+    server.close_client();
+  });
+  start(40, 5, {"--screen", "40x5", "--screen-sgr"}, dir.file("screen.txt"));
+  for (int i = 0; i < 200 && !prompted; ++i) usleep(50000);
+  usleep(300000);  // the prompt reaches the screen before the keys
+  pane->type("look");
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_EQ(exit_status(), "0\n");
+  EXPECT_EQ(read_file(dir.file("screen.txt")),
+            "\x1b[0m\x1b[0;1;32mHP: \x1b[0;38;2;240;230;140mlook\n"
+            "\x1b[0m\x1b[0;1;32mok\n"
+            "\x1b[0m\x1b[0;1;32mYou see.\n"
+            "\x1b[0m\x1b[0;1;32m#connection closed by the server.\n"
+            "\x1b[0m\n");
+}
+
+// In a UTF-8 session the input line moves and erases over wide characters
+// by their two cells, on the real terminal as well as in the line.
+TEST_F(TmuxCliTest, EditingOverWideCharactersKeepsThePaneAndTheLineTogether) {
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    received = agree_on_utf8(server);
+    server.send("> ");
+    received = receive_until(server, "ok\n");
+    server.close_client();
+  });
+  start();
+  ASSERT_TRUE(pane->wait_for(">")) << pane->screen();
+  pane->type("say \xe5\x9c\xb0\xe5\x9b\xb3 ok");  // "say 地図 ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe5\x9b\xb3 ok")) << pane->screen();
+  pane->keys({"Left", "Left", "Left", "BSpace"});
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 8) << pane->screen();  // after "> say " and the two cells of 地
+  pane->type("\xe6\xbc\xa2");  // 漢 typed before " ok"
+  ASSERT_TRUE(pane->wait_for("> say \xe5\x9c\xb0\xe6\xbc\xa2 ok")) << pane->screen();
+  EXPECT_EQ(pane->cursor().first, 10) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find("say \xe5\x9c\xb0\xe6\xbc\xa2 ok\n"), std::string::npos) << received;
   EXPECT_EQ(exit_status(), "0\n");
 }
 
@@ -325,6 +393,71 @@ TEST_F(TmuxCliTest, TypedTextBesideAPromptThatWaitsForItsEndStaysBesideIt) {
   pane->keys({"Enter"});
   script.join();
   EXPECT_NE(received.find(typed + "X\n"), std::string::npos) << received;
+}
+
+// A fight floods the client with lines longer than its 512-byte reads, so
+// most reads stop inside a word, while the player keeps typing. Every row
+// the terminal ever showed holds one whole server line (none with typed text
+// before it, no blank row between them) and the typed text stays below them.
+TEST_F(TmuxCliTest, ABurstOfLongLinesWhileTypingLeavesOnlyServerRowsAboveTheTypedText) {
+  std::vector<std::string> fight;
+  for (int i = 0; i < 300; ++i) {
+    std::string line = "hit " + std::to_string(1000 + i) + " ";
+    line += letters(70 - static_cast<int>(line.size()) + i % 26).substr(i % 26);
+    fight.push_back(line);
+  }
+  fight.push_back("The fight is over.");
+  std::atomic<bool> typing{false};
+  std::atomic<bool> burst_over{false};
+  std::string received;
+  std::thread script([&] {
+    if (!server.accept_client()) return;
+    server.send("HP:45> ");
+    for (int i = 0; i < 200 && !typing; ++i) usleep(50000);
+    std::string burst = "\r\n";
+    for (const std::string& line : fight) burst += line + "\r\n";
+    // Pieces of a few reads each, a little apart, so that keys arrive in between.
+    for (std::size_t at = 0; at < burst.size(); at += 1500) {
+      server.send(burst.substr(at, 1500));
+      usleep(20000);
+    }
+    burst_over = true;
+    received = receive_until(server, "\n");
+    server.close_client();
+  });
+  start(80, 24);
+  ASSERT_TRUE(pane->wait_for("HP:45>")) << pane->screen();
+  pane->type("kill");
+  ASSERT_TRUE(pane->wait_for("HP:45> kill")) << pane->screen();
+  typing = true;
+  std::string typed = "kill";
+  for (char c : std::string(" the troll")) {
+    if (burst_over) break;
+    pane->type(std::string(1, c));
+    typed += c;
+    usleep(15000);
+  }
+  for (int i = 0; i < 200 && !burst_over; ++i) usleep(50000);
+  ASSERT_TRUE(pane->wait_for(fight.back() + "\n" + typed + "\n")) << pane->screen();
+
+  std::vector<std::string> shown = pane->rows_with_history();
+  while (!shown.empty() && shown.back().empty()) shown.pop_back();
+  auto prompt = std::find(shown.begin(), shown.end(), "HP:45>");
+  ASSERT_NE(prompt, shown.end()) << pane->screen();
+  std::vector<std::string> expected = fight;
+  expected.push_back(typed);
+  const std::vector<std::string> after_prompt(prompt + 1, shown.end());
+  const auto differ = std::mismatch(after_prompt.begin(), after_prompt.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(differ.first == after_prompt.end() && differ.second == expected.end())
+      << "row " << (differ.first - after_prompt.begin()) << " after the prompt shows \""
+      << (differ.first == after_prompt.end() ? std::string("(nothing)") : *differ.first) << "\", expected \""
+      << (differ.second == expected.end() ? std::string("(nothing)") : *differ.second) << "\"\n"
+      << pane->screen();
+  const int typed_row = row_of(typed);
+  EXPECT_EQ(pane->cursor(), std::make_pair(static_cast<int>(typed.size()), typed_row)) << pane->screen();
+  pane->keys({"Enter"});
+  script.join();
+  EXPECT_NE(received.find(typed + "\n"), std::string::npos) << received;
 }
 
 }  // namespace

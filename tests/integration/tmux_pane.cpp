@@ -62,9 +62,13 @@ void TmuxPane::resize(int columns, int rows) {
   tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
-std::vector<std::string> TmuxPane::rows() {
+std::vector<std::string> TmuxPane::rows() { return captured_rows("capture-pane -p"); }
+
+std::vector<std::string> TmuxPane::rows_with_history() { return captured_rows("capture-pane -p -S -"); }
+
+std::vector<std::string> TmuxPane::captured_rows(const std::string& arguments) {
   std::vector<std::string> result;
-  std::istringstream lines(tmux("capture-pane -p"));
+  std::istringstream lines(tmux(arguments));
   for (std::string line; std::getline(lines, line);) {
     line.erase(line.find_last_not_of(' ') + 1);
     result.push_back(line);

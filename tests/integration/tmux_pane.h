@@ -31,6 +31,8 @@ class TmuxPane {
 
   // The rows of the pane, trailing blanks removed.
   std::vector<std::string> rows();
+  // The rows scrolled off the top (as far as tmux keeps them), then the pane's.
+  std::vector<std::string> rows_with_history();
   std::string screen();
   // The cursor's column and row.
   std::pair<int, int> cursor();
@@ -39,6 +41,7 @@ class TmuxPane {
 
  private:
   std::string tmux(const std::string& arguments);
+  std::vector<std::string> captured_rows(const std::string& arguments);
 
   std::string socket_;
   bool started_ = false;

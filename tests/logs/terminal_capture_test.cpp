@@ -76,5 +76,19 @@ TEST_F(TerminalCapture, CaptureHoldsTheShownServerLinesAndNoneAnActionSwallowed)
   EXPECT_EQ(sent(), "hop\n");
 }
 
+// The typed text's colour is a rendition like the server's: the capture
+// keeps the text the screen shows, the typed line among it, without either.
+TEST_F(TerminalCapture, CaptureHoldsTypedTextWithoutItsColour) {
+  client->config().EchoColour = kDefaultEchoColour;
+  type("#capture c.txt");
+  receive("\x1b[32m> ");
+  client->input().select_local_discipline();
+  for (char key : std::string("look\r")) client->input().discipline_input(std::string_view(&key, 1));
+  receive("You see.\r\n");
+  client->flush_screen();
+  type("#capture");
+  EXPECT_EQ(file("c.txt"), "> look\nYou see.\n");
+}
+
 }  // namespace
 }  // namespace zelbar::testing

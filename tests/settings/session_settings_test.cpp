@@ -118,6 +118,34 @@ TEST_F(SessionSettingsTest, AColourWithoutThreeNumbersKeepsItsValue) {
   EXPECT_EQ(config.Colour[5], (Rgb{0, 255, 0}));   // missing: the default
 }
 
+// A stored empty text turns the typed text's colour off; only a session
+// that never stored one reads the default.
+TEST_F(SessionSettingsTest, EchoColourReadsItsStoredTextTheDefaultOrNone) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> stored;
+    std::optional<Rgb> loaded;
+  };
+  const Case cases[] = {
+      {"Missing", std::nullopt, kDefaultEchoColour},
+      {"Empty", "", std::nullopt},
+      {"Blank", "  ", std::nullopt},
+      {"Colour", "1,2,3", Rgb{1, 2, 3}},
+      {"Unreadable", "yellow", kDefaultEchoColour},
+  };
+  for (const Case& c : cases) {
+    std::vector<StoredValue> values = {StoredValue::of_number("Present", 1)};
+    if (c.stored) values.push_back(StoredValue::of_text("EchoColour", *c.stored));
+    store_values(c.name, values);
+    EXPECT_EQ(load(c.name).EchoColour, c.loaded) << c.name;
+  }
+  SessionConfig none = test_defaults();
+  none.EchoColour.reset();
+  ASSERT_TRUE(settings_.save_session_settings("Saved", true, none));
+  EXPECT_NE(testing::dump_rows(store_.path()).find("Saved|EchoColour|text|\n"), std::string::npos);
+  EXPECT_EQ(load("Saved").EchoColour, std::nullopt);
+}
+
 TEST_F(SessionSettingsTest, EnvironmentIsStoredEscapedAndReadBack) {
   SessionConfig config = test_defaults();
   config.Environment = {"A\t1", "B\tx,y"};
@@ -140,6 +168,7 @@ TEST_F(SessionSettingsTest, ASaveWritesPresentAndEveryFieldInItsOrder) {
       "Font", "FontIsBold", "FontCharSet", "FontHeight", "FontVTMode", "TryPalette",
       "BoldAsColour"};
   for (int i = 0; i < 22; ++i) expected.push_back("Colour" + std::to_string(i));
+  expected.push_back("EchoColour");
   expected.push_back("MouseIsXterm");
   for (int n = 0; n < 256; n += 32) expected.push_back("Wordness" + std::to_string(n));
   for (const char* name : {"KoiWinXlat", "88592Xlat", "88592-CP852", "CharacterSet", "PreferUTF8", "CapsLockCyr", "ScrollBar",

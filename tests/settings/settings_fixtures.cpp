@@ -138,6 +138,7 @@ SessionConfig every_field_changed() {
   for (int i = 0; i < kColourCount; ++i)
     c.Colour[i] = {static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(100 + i),
                    static_cast<std::uint8_t>(250 - i)};
+  c.EchoColour = Rgb{9, 8, 7};
   c.MouseIsXterm = 1;
   for (int i = 0; i < kWordnessCount; ++i) c.Wordness[i] = static_cast<std::uint16_t>(1000 + i);
   c.FontVTMode = 3;

@@ -15,7 +15,9 @@ using testing::every_field_changed;
 using testing::test_defaults;
 
 TEST(SettingsImage, RoundTripsEveryField) {
-  for (const SessionConfig& config : {every_field_changed(), test_defaults(), SessionConfig{}}) {
+  SessionConfig no_echo_colour = test_defaults();
+  no_echo_colour.EchoColour.reset();
+  for (const SessionConfig& config : {every_field_changed(), test_defaults(), SessionConfig{}, no_echo_colour}) {
     std::optional<SessionConfig> back = parse_settings_image(settings_image(config));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, config);

@@ -12,6 +12,9 @@ SessionConfig test_session_config() {
   SessionConfig config = session_config_defaults(SettingsLocations{"/tmp/", ""});
   config.WendleConfig.clear();
   config.WendleExit = 0;
+  // Echoed bytes as they are, without the typed text's colour around them;
+  // the tests of that colour set one.
+  config.EchoColour.reset();
   return config;
 }
 

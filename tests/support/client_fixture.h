@@ -63,7 +63,8 @@ class RecordingInputHooks : public InputLineHooks {
   std::vector<std::string> offered;
 };
 
-// Settings for tests: no definitions file, everything else at its default.
+// Settings for tests: no definitions file, typed text in no colour of its
+// own, everything else at its default.
 SessionConfig test_session_config();
 
 class ClientFixture : public ::testing::Test {

@@ -118,8 +118,13 @@ std::string snapshot(TerminalRig& rig) {
   std::string all;
   for (int y = -rig.terminal.screen_top(); y < rig.terminal.rows(); ++y) {
     const Cell* cells = rig.terminal.row_cells(rig.terminal.screen_top() + y);
-    for (int x = 0; x <= rig.terminal.cols(); ++x) all += std::to_string(static_cast<unsigned long long>(cells[x] >> 64)) + ":" +
-                                                std::to_string(static_cast<unsigned long long>(cells[x])) + ",";
+    // Drawn, with the mark: the extras indices themselves may differ.
+    for (int x = 0; x <= rig.terminal.cols(); ++x) {
+      const CellExtras& extras = rig.terminal.cell_extras();
+      const CellBits drawn = extras.drawn(cells[x]);
+      all += std::to_string(static_cast<unsigned long long>(drawn >> 64)) + ":" +
+             std::to_string(static_cast<unsigned long long>(drawn)) + ":" + std::to_string(extras.mark(cells[x])) + ",";
+    }
     all += "\n";
   }
   all += "cursor " + std::to_string(rig.terminal.cursor_x()) + "," + std::to_string(rig.terminal.cursor_y());

@@ -74,10 +74,8 @@ std::string screen_row(const Terminal& terminal, int row) {
 }
 
 std::string cell_hex(Cell cell) {
-  char text[48];
-  const auto high = static_cast<unsigned long long>(cell >> 64), low = static_cast<unsigned long long>(cell);
-  if (high != 0) std::snprintf(text, sizeof text, "0x%llX%016llX", high, low);
-  else std::snprintf(text, sizeof text, "0x%llX", low);
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(cell));
   return text;
 }
 
@@ -292,11 +290,11 @@ class ScriptRun {
       if (!need(2)) return;
       const int row = static_cast<int>(number(w[0]));
       if (t.screen_top() + row < 0) return fail("line outside the row store");
-      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline"));
+      expect_bytes(c + " " + w[0], w[1], row_text(t.row_cells(t.screen_top() + row), t.cols(), c == "sgrline", t.cell_extras()));
     } else if (c == "sgr") {
       if (!need(3)) return;
       const Cell cell = t.screen_cell(static_cast<int>(number(w[0])), static_cast<int>(number(w[1])));
-      expect_bytes("sgr", w[2], sgr_sequence(cell));
+      expect_bytes("sgr", w[2], sgr_sequence(t.cell_extras().drawn(cell)));
     } else if (c == "cursor") {
       if (!need(2)) return;
       expect("cursor x", number(w[0]), long{t.cursor_x()});

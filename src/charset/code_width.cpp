@@ -1,6 +1,8 @@
-#include "terminal/code_width.h"
+#include "charset/code_width.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace zelbar {
@@ -37,21 +39,42 @@ constexpr CodeRange kWide[] = {
 };
 
 template <std::size_t N>
-bool in_table(const CodeRange (&table)[N], char32_t code) {
+constexpr bool in_table(const CodeRange (&table)[N], char32_t code) {
   const auto* found = std::upper_bound(std::begin(table), std::end(table), code,
                                        [](char32_t c, const CodeRange& r) { return c < r.first; });
   return found != std::begin(table) && code <= std::prev(found)->last;
 }
 
+constexpr int searched_width(char32_t code) {
+  if (in_table(kZeroWidth, code)) return 0;
+  return in_table(kWide, code) ? 2 : 1;
+}
+
+template <std::size_t N>
+constexpr void set_widths(PlaneWidths& widths, const CodeRange (&table)[N], int width) {
+  for (const CodeRange& range : table) {
+    for (char32_t code = range.first; code <= range.last && code < kPlaneEnd; ++code) {
+      const int shift = 2 * static_cast<int>(code % 4);
+      widths[code / 4] = static_cast<std::uint8_t>((widths[code / 4] & ~(3 << shift)) | (width << shift));
+    }
+  }
+}
+
+constexpr PlaneWidths plane_widths() {
+  PlaneWidths widths{};
+  widths.fill(0x55);  // every code point one cell wide
+  set_widths(widths, kZeroWidth, 0);
+  set_widths(widths, kWide, 2);
+  return widths;
+}
+
 }  // namespace
 
+constexpr PlaneWidths kPlaneWidths = plane_widths();
+
 int code_width_beyond_latin(char32_t code) {
-  // Greek and Cyrillic first, the commonest in MUD text after Latin.
-  if (code <= 0x036F) return 0;
-  if (code < 0x0483) return 1;
-  if (in_table(kZeroWidth, code)) return 0;
-  if (code < 0x1100) return 1;
-  return in_table(kWide, code) ? 2 : 1;
+  if (code < kPlaneEnd) return plane_code_width(code);
+  return searched_width(code);
 }
 
 }  // namespace zelbar
