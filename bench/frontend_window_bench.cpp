@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -26,6 +27,7 @@
 #include "settings/session_config.h"
 #include "settings/session_settings.h"
 #include "settings/session_store.h"
+#include "text_workloads.h"
 
 namespace {
 
@@ -161,6 +163,26 @@ void ServerTextThroughWindow(benchmark::State& state) {
 }
 BENCHMARK(ServerTextThroughWindow)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
 
+// One line of coloured MUD text arriving at the bottom of a full screen and
+// refreshed: the screen's other rows only move up.
+void OneLineScrolledIn(benchmark::State& state) {
+  Rig rig;
+  MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+  window.create_terminal();
+  window.session().start_engine();
+  const std::string text = mud_text();
+  window.session().client().receive(std::string_view(text).substr(0, 1 << 16));
+  window.session().flush_and_refresh();
+  std::size_t at = 0;
+  for (auto _ : state) {
+    const std::size_t end = text.find('\n', at) + 1;
+    window.session().client().receive(std::string_view(text).substr(at, end - at));
+    window.session().flush_and_refresh();
+    at = end < text.size() ? end : 0;
+  }
+}
+BENCHMARK(OneLineScrolledIn)->Unit(benchmark::kMicrosecond);
+
 // A loopback server that sends its text as fast as the client reads, then
 // closes.
 class StreamingServer {
@@ -233,13 +255,22 @@ class PaintCounter : public QObject {
   qint64 shortest_gap_ns = std::numeric_limits<qint64>::max();
 };
 
-// 16 MiB of MUD text, and a window's settings for a raw loopback server
-// whose end ends the run.
-std::string sixteen_megabytes_of_mud_text() {
-  const std::string piece = mud_text();
+// 16 MiB of a piece of text, and a window's settings for a raw loopback
+// server whose end ends the run.
+std::string sixteen_megabytes_of(const std::string& piece) {
   std::string text;
   while (text.size() < (std::size_t{16} << 20)) text += piece;
   return text;
+}
+std::string sixteen_megabytes_of_mud_text() { return sixteen_megabytes_of(mud_text()); }
+
+// The terminal benchmark's workloads: MUD text, plain ASCII, dense colour.
+std::string workload(std::int64_t which, benchmark::State& state) {
+  switch (which) {
+    case 1: state.SetLabel("plain ASCII"); return plain_text();
+    case 2: state.SetLabel("dense SGR"); return dense_colour_text();
+    default: state.SetLabel("MUD text"); return mud_text();
+  }
 }
 
 void configure_for_loopback(Rig& rig) {
@@ -249,9 +280,9 @@ void configure_for_loopback(Rig& rig) {
 }
 
 // The whole path: the window's loop reading a loopback server that sends
-// 16 MiB of MUD text as fast as it is read.
+// 16 MiB of text as fast as it is read.
 void WindowFromLoopbackServer(benchmark::State& state) {
-  const std::string text = sixteen_megabytes_of_mud_text();
+  const std::string text = sixteen_megabytes_of(workload(state.range(0), state));
   Rig rig;
   configure_for_loopback(rig);
   std::int64_t paints = 0;
@@ -264,10 +295,15 @@ void WindowFromLoopbackServer(benchmark::State& state) {
     counter.clock.start();
     window.installEventFilter(&counter);
     window.create_terminal();
+    std::size_t shown_bytes = 0;
+    window.session().set_screen_listener([&](std::string_view bytes) { shown_bytes += bytes.size(); });
     window.session().choose_backend();
     window.open_connection();
     window.show_and_start();
-    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The loop waits for events as the application's own does; the overload
+    // with a time limit never waits, and never tells the window it is idle.
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (shown_bytes < text.size()) state.SkipWithError("the window ended before it showed all the text");
     paints += counter.paints;
     shortest_gap_ns = std::min(shortest_gap_ns, counter.shortest_gap_ns);
   }
@@ -275,42 +311,63 @@ void WindowFromLoopbackServer(benchmark::State& state) {
   state.counters["paints"] = benchmark::Counter(static_cast<double>(paints) / state.iterations());
   state.counters["shortest_paint_gap_ms"] = static_cast<double>(shortest_gap_ns) / 1e6;
 }
-BENCHMARK(WindowFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WindowFromLoopbackServer)->ArgName("text")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// From a key press to its echo painted, every 5 ms while the server streams
-// 16 MiB at 50 MB/s: the press is handled, then the loop runs until it would
-// wait, which is where the echo is painted.
+// From a key press to the window's next paint, which shows its echo, every
+// 5 ms while the server streams 16 MiB at 50 MB/s. The loop waits for events
+// as the application's own does, so the reading of the stream, the frames
+// and the keys take turns as they would for a player.
+class EchoTimer : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    shown = true;
+    if (pressed_ns >= 0) {
+      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - pressed_ns) / 1e3);
+      pressed_ns = -1;
+    }
+    return false;
+  }
+  QElapsedTimer clock;
+  // The keys start once the window has shown itself: the time to the
+  // first screen is measured above, not here.
+  bool shown = false;
+  qint64 pressed_ns = -1;
+  std::vector<double> latencies_us;
+};
+
 void KeyToEchoUnderStream(benchmark::State& state) {
   const std::string text = sixteen_megabytes_of_mud_text();
   Rig rig;
   configure_for_loopback(rig);
-  std::vector<double> latencies_us;
+  EchoTimer echo;
+  echo.clock.start();
   for (auto _ : state) {
     StreamingServer server(text, 50e6);
     rig.config.PortNumber = server.port();
     MainWindow window(rig.platform, rig.store, rig.settings, rig.config);
+    window.installEventFilter(&echo);
     window.create_terminal();
     window.session().choose_backend();
     window.open_connection();
     window.show_and_start();
     window.session().client().input().select_local_discipline();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last_key = 0;
     int typed = 0;
-    while (!window.finished()) {
-      if (clock.nsecsElapsed() - last_key < 5000000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        continue;
-      }
-      last_key = clock.nsecsElapsed();
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+      if (!echo.shown || echo.pressed_ns >= 0) return;  // not shown, or the last echo is not painted yet
       bool enter = ++typed % 60 == 0;  // keeps the line short
       QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_A, Qt::NoModifier, enter ? "\r" : "a");
+      echo.pressed_ns = echo.clock.nsecsElapsed();
       QApplication::sendEvent(&window, &press);
-      QApplication::processEvents(QEventLoop::AllEvents);
-      latencies_us.push_back(static_cast<double>(clock.nsecsElapsed() - last_key) / 1e3);
-    }
+    });
+    typist.start(5);
+    while (!window.finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    echo.pressed_ns = -1;
+    echo.shown = false;
   }
+  std::vector<double>& latencies_us = echo.latencies_us;
   std::sort(latencies_us.begin(), latencies_us.end());
   if (!latencies_us.empty()) {
     state.counters["keys"] = static_cast<double>(latencies_us.size());
@@ -324,7 +381,8 @@ BENCHMARK(KeyToEchoUnderStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless the caller names a platform (xcb under Xvfb, say).
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

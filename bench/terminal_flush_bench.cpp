@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_sinks.h"
+#include "text_workloads.h"
 #include "platform/platform.h"
 #include "platform/windowless_platform.h"
 #include "settings/session_config.h"
@@ -15,32 +16,6 @@
 
 namespace zelbar {
 namespace {
-
-std::string plain_text() {
-  std::mt19937 random(1);
-  std::string text;
-  while (text.size() < (1 << 20)) {
-    const int length = 20 + static_cast<int>(random() % 60);
-    for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + random() % 26 - (i % 7 == 6 ? 65 : 0)));
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::string dense_colour_text() {
-  std::mt19937 random(2);
-  std::string text;
-  while (text.size() < (1 << 20)) {
-    for (int column = 0; column < 76;) {
-      text += "\x1b[" + std::to_string(30 + random() % 8) + "m";
-      const int run = 2 + static_cast<int>(random() % 4);
-      for (int i = 0; i < run; ++i) text.push_back(static_cast<char>('A' + random() % 26));
-      column += run;
-    }
-    text += "\x1b[0m\r\n";
-  }
-  return text;
-}
 
 std::string cursor_motion_text() {
   std::mt19937 random(3);
@@ -95,7 +70,9 @@ void run_flush(benchmark::State& state, const std::string& text, const char* cha
   SessionConfig config;
   config.CharacterSet = character_set;
   QuietTerminalHost host;
-  Terminal terminal(platform, config, host);
+  // At a fixed alignment: where the stack puts it otherwise moves its hot
+  // members across cache lines from one build to the next, by about 5 %.
+  alignas(64) Terminal terminal(platform, config, host);
   terminal.terminal_resize(24, 80, 200);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (auto _ : state) {

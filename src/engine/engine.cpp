@@ -190,6 +190,10 @@ void Engine::process_received(bool force, bool release) {
     // unfinished line that the next chunk may complete is not matched yet.
     const bool hold = force && !release && config_.LineHoldMs > 0;
     int length = hold ? received_.fragment_start() : force ? received_.fill() : received_.complete_lines();
+    // A block that ends in CR may have cut a CR LF line end in two: the CR
+    // waits for the next block (or the release), or it would end the line
+    // once and the LF a second time.
+    if (force && !release && !hold && length > 0 && received_.last() == '\r') --length;
     if (length > 0) {
       server_text_.shown_prefix() = std::exchange(held_shown_, 0);
       process_server_text(*this, received_.text(), length);

@@ -52,6 +52,9 @@ MainWindow::MainWindow(QtPlatform& platform, SessionStore& store, SessionSetting
   setMouseTracking(false);
   scrollbar_.setFocusPolicy(Qt::NoFocus);
   scrollbar_.setCursor(Qt::ArrowCursor);
+  // An opaque bar: moving its slider then repaints the bar alone, not the
+  // window's terminal area beneath it as a paint event of its own.
+  scrollbar_.setAutoFillBackground(true);
   connect(&scrollbar_, &QScrollBar::actionTriggered, this, &MainWindow::scroll_action);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::timer_tick);
   frame_timer_.setSingleShot(true);
@@ -237,6 +240,7 @@ void MainWindow::start_engine() {
 void MainWindow::end_draw(DrawContext* context) {
   QRect changed = painter_.end_draw(context);
   if (!changed.isEmpty()) update(changed.translated(0, text_top()));
+  apply_scrollbar();
   accessibility_->screen_changed();
   refresh_live_pane();
 }
@@ -250,13 +254,21 @@ void MainWindow::place_caret(int column, int row) {
   if (has_focus_) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
+// The terminal reports the scrollbar at every line that scrolls; the bar
+// itself is set once per refresh, since each change repaints it.
 void MainWindow::set_scrollbar(int total, int start, int page) {
   if (!session_->config().ScrollBar) return;
+  pending_scrollbar_ = ScrollbarPosition{total, start, page};
+}
+
+void MainWindow::apply_scrollbar() {
+  if (!pending_scrollbar_) return;
+  const ScrollbarPosition at = *std::exchange(pending_scrollbar_, std::nullopt);
   QSignalBlocker block(scrollbar_);
-  scrollbar_.setRange(0, std::max(0, total - page));
-  scrollbar_.setPageStep(std::max(1, page));
+  scrollbar_.setRange(0, std::max(0, at.total - at.page));
+  scrollbar_.setPageStep(std::max(1, at.page));
   scrollbar_.setSingleStep(1);
-  scrollbar_.setValue(start);
+  scrollbar_.setValue(at.start);
 }
 
 void MainWindow::scroll_action(int action) {
@@ -375,6 +387,7 @@ std::optional<std::string> MainWindow::read_clipboard() {
 // --- Painting and sizes --------------------------------------------------------------------------
 
 void MainWindow::paintEvent(QPaintEvent* event) {
+  pacer_.painted(frame_clock_.nsecsElapsed() / 1000);
   QPainter painter(this);
   const QImage& image = painter_.image();
   // The strip a size between whole cells leaves shows the background.
@@ -456,17 +469,18 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // --- Focus ----------------------------------------------------------------------------------------
 
+// The cursor's new look waits for the frame like any other change.
 void MainWindow::focusInEvent(QFocusEvent*) {
   has_focus_ = true;
   session_->terminal().set_has_focus(true);
   translator_.clear_compose();
-  session_->flush_and_refresh();
+  refresh_paced();
 }
 
 void MainWindow::focusOutEvent(QFocusEvent*) {
   has_focus_ = false;
   session_->terminal().set_has_focus(false);
-  session_->flush_and_refresh();
+  refresh_paced();
 }
 
 // --- Keys -------------------------------------------------------------------------------------------

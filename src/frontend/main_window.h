@@ -87,6 +87,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
                  CellBits attributes, int line_size) {
     painter_.draw_text(context, column, row, text, count, attributes, line_size);
   }
+  bool copy_rows(DrawContext* context, int from, int to, int count) {
+    return painter_.copy_rows(context, from, to, count);
+  }
   void place_caret(int column, int row);
   void set_scrollbar(int total, int start, int page);
   void request_size(int columns, int rows, bool font_change);
@@ -191,6 +194,9 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
     int fd;
     unsigned events;
   };
+  struct ScrollbarPosition {
+    int total, start, page;
+  };
 
   void key_event(QKeyEvent* event);
   bool page_key_scrolls(const QKeyEvent& event, const std::string& sequence);
@@ -205,6 +211,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int pointer_button(Qt::MouseButton button) const;
   CellPosition cell_at(const QPointF& position) const;
   void scroll_action(int action);
+  void apply_scrollbar();
   void apply_window_style();
   void resize_to_grid(int columns, int rows);
   int scrollbar_width() const;
@@ -284,6 +291,7 @@ class MainWindow : public QWidget, public SessionEvents, public KeyActions {
   int exit_status_ = 0;
   std::optional<QSize> own_resize_;
   std::optional<PendingNetEvent> pending_net_;
+  std::optional<ScrollbarPosition> pending_scrollbar_;
   std::int64_t last_ping_time_ = 0;
   std::string window_title_, icon_title_, host_name_;
   ClickCounter clicks_;

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -12,8 +13,10 @@
 namespace zelbar {
 
 namespace {
-// 64 KiB at the socket layer's 512-byte reads.
-constexpr int kReadsPerWakeup = 128;
+// How long one wake-up goes on reading a socket that still has data: long
+// enough that the loop's own cost is small beside the reading, short
+// enough that a key pressed meanwhile is still echoed at once.
+constexpr qint64 kReadBudgetNs = 500 * 1000;
 }  // namespace
 
 void MainWindow::set_timer(int interval, bool idle) {
@@ -31,10 +34,12 @@ void MainWindow::loop_awake() {
   terminal.terminal_paste_step();
 }
 
-// Nothing left to do: a pending network event, then the idle work.
+// Nothing left to do: a pending network event, then the idle work. While a
+// keystroke waits for its echo the reading waits instead, until the loop
+// has painted the echo and comes round again.
 void MainWindow::loop_about_to_block() {
   if (finished_ || platform_.message_box_open()) return;
-  if (pending_net_) {
+  if (pending_net_ && !pacer_.urgent()) {
     handle_net_event();
     session_->terminal().terminal_blink_tick(true);
   }
@@ -58,7 +63,7 @@ void MainWindow::refresh_paced() {
   session_->flush_screen();
   // Answers and a paste need no frame: they go out at once.
   session_->deliver_typed();
-  const std::int64_t now = frame_clock_.elapsed();
+  const std::int64_t now = frame_clock_.nsecsElapsed() / 1000;
   const int wait = pacer_.wait_ms(now);
   if (wait > 0) {
     if (!frame_timer_.isActive()) frame_timer_.start(wait);
@@ -96,10 +101,13 @@ void MainWindow::handle_net_event() {
   platform_.set_socket_enabled(event.fd, true);
   platform_.dispatch_socket_event(event.fd, event.events);
   server_text_since_idle_ = true;
-  // Read on until the socket would block, bounded so that keys still come
-  // in between: one repaint then shows it all instead of one per read.
+  // Read on until the socket would block, bounded in time so that keys
+  // still come in between: one repaint then shows it all instead of one per
+  // read.
   if (event.events & kSocketRead) {
-    for (int reads = 1; reads < kReadsPerWakeup && !finished_ && platform_.socket_readable(event.fd); ++reads)
+    QElapsedTimer reading;
+    reading.start();
+    while (!finished_ && reading.nsecsElapsed() < kReadBudgetNs && platform_.socket_readable(event.fd))
       platform_.dispatch_socket_event(event.fd, kSocketRead);
   }
   handling_net_event_ = false;
@@ -127,6 +135,9 @@ void MainWindow::fatal_network_error(std::string_view text) {
 // The window keeps the last text and says why, in the text itself rather
 // than in a box that hides it; Reconnect brings the session back.
 void MainWindow::connection_ended(const std::string& line) {
+  // The server's last text reaches the terminal, and so the log, even when
+  // the window closes at once.
+  session_->flush_screen();
   if (session_->config().CloseOnExit) {
     destroy_window();
     return;

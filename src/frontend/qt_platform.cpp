@@ -67,6 +67,10 @@ void QtPlatform::window_draw_text(DrawContext* context, int column, int row, con
   if (window_) window_->draw_text(context, column, row, text, count, attributes, line_size);
 }
 
+bool QtPlatform::window_copy_rows(DrawContext* context, int from, int to, int count) {
+  return window_ && window_->copy_rows(context, from, to, count);
+}
+
 void QtPlatform::window_place_caret(int column, int row) {
   if (window_) window_->place_caret(column, row);
 }

@@ -38,6 +38,7 @@ class QtPlatform : public Platform {
   void window_end_draw(DrawContext* context) override;
   void window_draw_text(DrawContext* context, int column, int row, const char32_t* text,
                         int count, CellBits attributes, int line_size) override;
+  bool window_copy_rows(DrawContext* context, int from, int to, int count) override;
   void window_place_caret(int column, int row) override;
   void window_set_scrollbar(int total, int start, int page) override;
   void window_request_size(int columns, int rows, bool font_change) override;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <cstring>
 
 namespace zelbar {
 
@@ -199,6 +200,24 @@ QRect TerminalPainter::end_draw(DrawContext* context) {
   QRect changed = context->changed;
   context_.reset();
   return changed;
+}
+
+// A copy of the rows' scan lines, which lie one after another in the image.
+// The painter lets go of the image meanwhile, so that its bits are the
+// image's own while they move.
+bool TerminalPainter::copy_rows(DrawContext* context, int from, int to, int count) {
+  if (!context || context != context_.get() || count <= 0) return false;
+  const int rows = image_.height() / cell_height_;
+  if (from < 0 || to < 0 || from + count > rows || to + count > rows) return false;
+  context->painter.end();
+  const qsizetype line = image_.bytesPerLine();
+  uchar* bits = image_.bits();
+  std::memmove(bits + static_cast<qsizetype>(to) * cell_height_ * line,
+               bits + static_cast<qsizetype>(from) * cell_height_ * line,
+               static_cast<std::size_t>(count) * static_cast<std::size_t>(cell_height_) * static_cast<std::size_t>(line));
+  context->painter.begin(&image_);
+  context->changed |= QRect(0, to * cell_height_, image_.width(), count * cell_height_);
+  return true;
 }
 
 QColor TerminalPainter::run_colour(int entry, const std::optional<Rgb>& rgb) const {

@@ -55,6 +55,8 @@ class TerminalPainter {
   QRect end_draw(DrawContext* context);
   void draw_text(DrawContext* context, int column, int row, const char32_t* text, int count,
                  CellBits attributes, int line_size);
+  // Moves count rows of pixels from row `from` to row `to` within the image.
+  bool copy_rows(DrawContext* context, int from, int to, int count);
 
  private:
   QColor run_colour(int entry, const std::optional<Rgb>& rgb) const;

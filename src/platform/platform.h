@@ -47,6 +47,13 @@ class Platform {
   virtual void window_draw_text(DrawContext* context, int column, int row,
                                 const char32_t* text, int count,
                                 CellBits attributes, int line_size) = 0;
+  // Copies count rows of what the window shows, from row `from` to row `to`
+  // (the two may overlap), so that text that scrolled need not be drawn
+  // again. False when the window cannot: the rows are then drawn.
+  virtual bool window_copy_rows(DrawContext* context, int from, int to, int count) {
+    (void)context, (void)from, (void)to, (void)count;
+    return false;
+  }
   virtual void window_place_caret(int column, int row) = 0;
   virtual void window_set_scrollbar(int total, int start, int page) = 0;
   // Asynchronous: the terminal is resized later if the window follows.

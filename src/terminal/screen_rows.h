@@ -48,6 +48,9 @@ class ScreenRows {
   }
   Cell* screen_line(int y) { return line(screen_top_ + y); }
   bool row_wrapped(int row) const { return (row_cells(row)[cols_] & ATTR_WRAPPED) != 0; }
+  // Which cells of the pool a row uses: rows that move keep it, so the
+  // refresh can tell where a row it showed has gone.
+  int row_identity(int row) const { return row_map_[row]; }
   void fill_line(int row, Cell value, bool with_end_cell);
 
   void set_view_top(int row) { view_top_ = row; }

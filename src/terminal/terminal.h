@@ -220,6 +220,7 @@ class Terminal final : private ParserSink {
   // Refresh (terminal_refresh.cpp).
   Cell cursor_bits() const;
   void shown_row(int row, Cell cursor, Cell* out);
+  void copy_moved_rows(DrawContext* context);
   void paint_row(DrawContext* context, int r);
 
   // Parser events (escape_interpreter.cpp, csi_sequences.cpp, osc_sequences.cpp).
@@ -374,6 +375,11 @@ class Terminal final : private ParserSink {
   std::size_t paste_position_ = 0;
   bool paste_hold_ = false;
   std::int64_t last_paste_time_ = 0;
+
+  // The row identity (ScreenRows::row_identity) each row of the window
+  // showed at the last refresh; -1 where unknown. Kept last: the
+  // interpreter's hot members keep their places.
+  std::vector<int> shown_rows_;
 };
 
 }  // namespace zelbar

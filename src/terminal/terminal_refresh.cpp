@@ -1,6 +1,7 @@
 // Painting: the cells the window should show are compared with the cells it
-// shows, and only the runs that differ are drawn. Also the blink clock and
-// invalidation of what the window lost.
+// shows, and only the runs that differ are drawn. Rows that only moved (the
+// screen scrolled, the view moved back) are first copied where they now
+// belong. Also the blink clock and invalidation of what the window lost.
 #include <algorithm>
 
 #include "terminal/terminal.h"
@@ -17,10 +18,12 @@ void Terminal::terminal_refresh() {
     screen_.view_to_bottom();
     report_scrollbar();
   }
+  copy_moved_rows(context);
   const Cell cursor = cursor_bits();
   for (int r = 0; r < rows(); ++r) {
     shown_row(view_top() + r, cursor, &wanted_cells_[static_cast<std::size_t>(r) * stride()]);
     paint_row(context, r);
+    shown_rows_[static_cast<std::size_t>(r)] = screen_.row_identity(view_top() + r);
   }
   platform_.window_place_caret(cursor_.x, cursor_.y + (screen_top() - view_top()));
   platform_.window_end_draw(context);
@@ -59,6 +62,52 @@ void Terminal::shown_row(int row, Cell cursor, Cell* out) {
   else if (cursor_.x + 1 < cols() && (cells[cursor_.x + 1] & ATTR_WIDE_TAIL)) out[cursor_.x + 1] |= cursor;
 }
 
+namespace {
+
+// The longest band of consecutive rows that all moved the same nonzero
+// distance since the last refresh: rows first ... first + count - 1 now show
+// what rows first + shift ... showed then.
+struct MovedBand {
+  int first = 0, count = 0, shift = 0;
+};
+
+// Where the row shown before with this identity was, or -1. The row above
+// usually moved as far, so its distance is tried first.
+int shown_at(const std::vector<int>& shown_rows, int identity, int guess) {
+  const int n = static_cast<int>(shown_rows.size());
+  if (guess >= 0 && guess < n && shown_rows[static_cast<std::size_t>(guess)] == identity) return guess;
+  for (int r = 0; r < n; ++r)
+    if (shown_rows[static_cast<std::size_t>(r)] == identity) return r;
+  return -1;
+}
+
+}  // namespace
+
+// Copying only pays off while the copied pixels are still right, so a band
+// whose rows were emptied and used again is merely copied, then drawn over.
+void Terminal::copy_moved_rows(DrawContext* context) {
+  MovedBand best, run;
+  for (int r = 0; r < rows(); ++r) {
+    const int from = shown_at(shown_rows_, screen_.row_identity(view_top() + r), r + run.shift);
+    const int shift = from < 0 ? 0 : from - r;
+    if (shift != 0 && run.count > 0 && shift == run.shift) {
+      ++run.count;
+    } else {
+      run = {r, shift != 0 ? 1 : 0, shift};
+    }
+    if (run.count > best.count) best = run;
+  }
+  if (best.count == 0) return;
+  if (!platform_.window_copy_rows(context, best.first + best.shift, best.first, best.count)) return;
+  const auto row_start = [this](int r) { return shown_cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride(); };
+  const int from = best.first + best.shift;
+  if (best.shift > 0) {
+    std::copy(row_start(from), row_start(from + best.count), row_start(best.first));
+  } else {
+    std::copy_backward(row_start(from), row_start(from + best.count), row_start(best.first + best.count));
+  }
+}
+
 // Draws the runs of changed cells, then takes the row as shown.
 void Terminal::paint_row(DrawContext* context, int r) {
   const std::size_t base = static_cast<std::size_t>(r) * stride();
@@ -73,6 +122,7 @@ void Terminal::paint_row(DrawContext* context, int r) {
 
 void Terminal::terminal_invalidate_all() {
   std::fill(shown_cells_.begin(), shown_cells_.end(), ATTR_INVALID);
+  std::fill(shown_rows_.begin(), shown_rows_.end(), -1);
 }
 
 void Terminal::terminal_invalidate_rect(PixelArea area, CellSize cell) {

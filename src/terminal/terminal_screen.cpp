@@ -30,6 +30,7 @@ void Terminal::terminal_init() {
   extras_.clear();
   shown_cells_.clear();
   wanted_cells_.clear();
+  shown_rows_.clear();
   tab_stops_.clear();
   clear_selection();
   reset_state();
@@ -91,6 +92,7 @@ void Terminal::terminal_resize(int new_rows, int new_cols, int new_scrollback) {
 
   shown_cells_.assign(static_cast<std::size_t>(rows()) * stride(), ATTR_INVALID);
   wanted_cells_.assign(shown_cells_.size(), ATTR_INVALID);
+  shown_rows_.assign(static_cast<std::size_t>(rows()), -1);
   resize_tab_stops(old_cols);
 
   if (old_rows > 0) cursor_.y += new_rows - old_rows;
@@ -267,6 +269,7 @@ bool Terminal::invariants_hold() const {
   if (!margins_ok(margins_) || !margins_ok(alt_.margins)) return false;
   if (static_cast<int>(tab_stops_.size()) != cols()) return false;
   if (shown_cells_.size() != static_cast<std::size_t>(rows()) * stride()) return false;
+  if (shown_rows_.size() != static_cast<std::size_t>(rows())) return false;
   const int limit = logical * stride();
   if (selection_start_ < 0 || selection_end_ > limit || selection_start_ > selection_end_) return false;
   if (selection_state_ != SelectionState::NONE && (selection_anchor_ < 0 || selection_anchor_ >= limit))

@@ -192,6 +192,19 @@ TEST_F(ServerTextTest, AReadEndingAfterTheCrOfALineEndShowsTheLineEndOnce) {
   }
 }
 
+// Without held lines too, a block may end between the CR and the LF of a
+// line end: the screen gets the line end once, as if the block had not been
+// cut; a CR that ends the text is shown when the text is released.
+TEST_F(ServerTextTest, ALineEndCutBetweenCrAndLfIsOneLineEndWhenNothingIsHeld) {
+  client->config().LineHoldMs = 0;
+  receive("HP:45> look\r");
+  receive("\nYou see a rabbit.\r\n");
+  EXPECT_EQ(screen(), "HP:45> look\r\nYou see a rabbit.\r\n");
+  receive("back\r");
+  engine().end_of_record();
+  EXPECT_EQ(screen(), "back\r");
+}
+
 TEST_F(ServerTextTest, ThePromptIsShownWithItsMarkers) {
   type("#mark HP=red");
   receive("HP:45>");

@@ -62,6 +62,17 @@ TEST_F(Connected, ClosedByTheServerQuitsWithCloseOnExit) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The text that came with the close reaches the terminal (and so the log)
+// although the window goes at once.
+TEST_F(Connected, TheLastTextReachesTheTerminalWhenTheWindowCloses) {
+  config.CloseOnExit = 1;
+  connect_window();
+  server.send("last words from the server");
+  server.close_client();
+  ASSERT_TRUE(wait_for([this] { return window().finished(); }));
+  EXPECT_TRUE(screen_holds("last words from the server")) << dump();
+}
+
 // Without CloseOnExit the window stays with its text, says why in a line
 // of its own, and Enter on the empty line connects again.
 TEST_F(Connected, ClosedByTheServerStaysOpenAndReconnects) {

@@ -269,6 +269,29 @@ TEST_F(Painting, DoubleWidthRowsAdvanceTwoCells) {
   (void)painter;
 }
 
+// Text that scrolls is moved within the image, and only the new rows are
+// drawn: the picture must be the one that painting every cell gives, also
+// for coloured, underlined and double-width rows and for a view moved back.
+TEST_F(Painting, ScrolledRowsShowWhatAFullRepaintShows) {
+  auto lines = [&](int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i)
+      text += "\x1b[3" + std::to_string(i % 8) + "mline " + std::to_string(i) + "\x1b[4m under\x1b[0m\r\n";
+    return text;
+  };
+  const std::vector<std::string> steps = {lines(1, 30), lines(31, 31), "\x1b#6wide\r\n" + lines(32, 34)};
+  Terminal& terminal = window().session().terminal();
+  for (const std::string& step : steps) write(step);
+  terminal.terminal_scroll_view(0, -5);
+  for (int moves = 0; moves < 2; ++moves) {
+    const QImage scrolled = window().painter().image().copy();
+    terminal.terminal_invalidate_all();
+    terminal.terminal_refresh();
+    EXPECT_EQ(scrolled, window().painter().image()) << "after move " << moves;
+    terminal.terminal_scroll_view(-1, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zelbar::testing
 

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 namespace zelbar::testing {
 
 namespace {
@@ -19,6 +21,21 @@ void RecordingPlatform::window_draw_text(DrawContext*, int column, int row, cons
   for (int i = 0; i < count; ++i) low.push_back(static_cast<char>(text[i] & 0xFF));
   drawn.push_back({column, row, low, std::u32string(text, static_cast<std::size_t>(count)), attributes,
                    line_size});
+  if (!copies_rows) return;
+  if (picture.size() <= static_cast<std::size_t>(row)) picture.resize(static_cast<std::size_t>(row) + 1);
+  std::vector<ShownCell>& cells = picture[static_cast<std::size_t>(row)];
+  if (cells.size() < static_cast<std::size_t>(column + count)) cells.resize(static_cast<std::size_t>(column + count));
+  for (int i = 0; i < count; ++i) cells[static_cast<std::size_t>(column + i)] = {text[i], attributes};
+}
+
+bool RecordingPlatform::window_copy_rows(DrawContext*, int from, int to, int count) {
+  if (!copies_rows) return false;
+  copies.push_back({from, to, count});
+  const std::size_t end = static_cast<std::size_t>(std::max(from, to) + count);
+  if (picture.size() < end) picture.resize(end);
+  std::vector<std::vector<ShownCell>> moved(picture.begin() + from, picture.begin() + from + count);
+  std::copy(moved.begin(), moved.end(), picture.begin() + to);
+  return true;
 }
 
 void RecordingPlatform::window_place_caret(int column, int row) { carets.emplace_back(column, row); }

@@ -23,6 +23,15 @@ class RecordingPlatform : public Platform {
     CellBits attributes;
     int line_size;
   };
+  // A cell of the picture: what was last drawn there.
+  struct ShownCell {
+    char32_t code = 0;
+    CellBits attributes = 0;
+    bool operator==(const ShownCell&) const = default;
+  };
+  struct RowCopy {
+    int from, to, count;
+  };
   struct Box {
     std::string text, caption;
     MessageBoxIcon icon;
@@ -33,6 +42,7 @@ class RecordingPlatform : public Platform {
   void window_end_draw(DrawContext* context) override;
   void window_draw_text(DrawContext* context, int column, int row, const char32_t* text,
                         int count, CellBits attributes, int line_size) override;
+  bool window_copy_rows(DrawContext* context, int from, int to, int count) override;
   void window_place_caret(int column, int row) override;
   void window_set_scrollbar(int total, int start, int page) override;
   void window_request_size(int columns, int rows, bool font_change) override;
@@ -89,6 +99,11 @@ class RecordingPlatform : public Platform {
   bool fail_program_start = false;
 
   std::vector<DrawnRun> drawn;
+  // With copies_rows the platform copies rows when asked, and keeps the
+  // picture that the draws and copies make, one vector of cells a row.
+  bool copies_rows = false;
+  std::vector<RowCopy> copies;
+  std::vector<std::vector<ShownCell>> picture;
   std::vector<std::pair<int, int>> carets;
   std::vector<std::vector<int>> scrollbars;
   std::vector<std::vector<int>> size_requests;

@@ -1,7 +1,10 @@
 // Painting: only changed cells are drawn, in runs of equal attributes, with
-// the cursor, selection, reverse video and blinking folded in.
+// the cursor, selection, reverse video and blinking folded in; rows that
+// only moved are copied by a window that can.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "terminal_rig.h"
@@ -301,6 +304,100 @@ TEST_F(RefreshTest, BlinkPhasesChangeAfter450Milliseconds) {
   rig.platform.ticks = 1000;  // the clock went back: flips at once
   rig.terminal.terminal_blink_tick(false);
   EXPECT_TRUE(cursor_drawn());
+}
+
+// Each row of the picture as its characters, then each cell's attributes.
+std::vector<std::string> picture_rows(const RecordingPlatform& platform) {
+  std::vector<std::string> rows;
+  for (const auto& cells : platform.picture) {
+    std::string characters, attributes;
+    for (const RecordingPlatform::ShownCell& cell : cells) {
+      characters.push_back(cell.code == 0 ? '.' : static_cast<char>(cell.code & 0xFF));
+      attributes += " " + std::to_string(static_cast<unsigned long long>(cell.attributes));
+    }
+    rows.push_back(characters + " |" + attributes);
+  }
+  return rows;
+}
+
+// A window that copies rows: after each change the picture it holds is the
+// one that drawing every cell makes, and text that only moved was copied,
+// not drawn. The screen is 10 x 6 with 8 lines written, so it has scrolled.
+TEST(RefreshCopies, MovedRowsAreCopiedAndThePictureIsAFullDrawing) {
+  struct Case {
+    const char* name;
+    std::function<void(TerminalRig&)> change;
+    int copied_rows;      // rows copied in all; -1: not checked
+    int most_drawn_rows;  // rows that any draw touched; -1: not checked
+  };
+  const Case cases[] = {
+      {"a line at the bottom", [](TerminalRig& r) { r.push("\r\nnew"); }, 5, 2},
+      {"three lines at once", [](TerminalRig& r) { r.push("\r\nx\r\ny\r\nz"); }, 3, 4},
+      {"more than a screen",
+       [](TerminalRig& r) {
+         for (int i = 0; i < 8; ++i) r.push("\r\nmore " + std::to_string(i));
+       },
+       0, 6},
+      {"a scroll region above a status line",
+       [](TerminalRig& r) {
+         r.push("\e[6;1Hstatus\e[1;5r\e[5;1H");
+         r.terminal.terminal_refresh();
+         r.push("\nnew");
+       },
+       4, 3},
+      {"reverse index at the top",
+       [](TerminalRig& r) {
+         r.push("\e[H");
+         r.terminal.terminal_refresh();
+         r.push("\eMtop");
+       },
+       5, 3},
+      {"the view moved back", [](TerminalRig& r) { r.terminal.terminal_scroll_view(0, -2); }, 4, 2},
+      {"the view back at the bottom",
+       [](TerminalRig& r) {
+         r.terminal.terminal_scroll_view(0, -2);
+         r.terminal.terminal_scroll_view(-1, 0);
+       },
+       8, 4},
+      {"the alternate screen and a scroll in it",
+       [](TerminalRig& r) {
+         r.push("\e[?1049h\e[2Jalt\e[6;1H");
+         r.terminal.terminal_refresh();
+         r.push("\nnext");
+       },
+       5, -1},
+      {"a double-width row scrolling", [](TerminalRig& r) { r.push("\e#6wide\r\nafter"); }, 5, 2},
+      {"a selection moving with its text",
+       [](TerminalRig& r) {
+         r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::CLICK, 1, 2);
+         r.terminal.terminal_pointer_event(PointerButton::SELECT, PointerAction::DRAG, 4, 3);
+         r.terminal.terminal_refresh();
+         r.push("\r\nnew");
+       },
+       5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRig rig(10, 6, 20);
+    rig.platform.copies_rows = true;
+    for (int i = 1; i <= 8; ++i) rig.push((i > 1 ? "\r\nrow " : "row ") + std::to_string(i));
+    rig.terminal.terminal_invalidate_all();
+    rig.terminal.terminal_refresh();
+    rig.platform.copies.clear();
+    rig.platform.drawn.clear();
+    c.change(rig);
+    rig.terminal.terminal_refresh();
+    int copied = 0;
+    for (const auto& copy : rig.platform.copies) copied += copy.count;
+    std::set<int> drawn_rows;
+    for (const Drawn& run : rig.platform.drawn) drawn_rows.insert(run.row);
+    if (c.copied_rows >= 0) EXPECT_EQ(copied, c.copied_rows);
+    if (c.most_drawn_rows >= 0) EXPECT_LE(static_cast<int>(drawn_rows.size()), c.most_drawn_rows);
+    const std::vector<std::string> picture = picture_rows(rig.platform);
+    rig.terminal.terminal_invalidate_all();
+    rig.terminal.terminal_refresh();
+    EXPECT_EQ(picture, picture_rows(rig.platform));
+  }
 }
 
 }  // namespace
