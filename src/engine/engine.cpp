@@ -48,8 +48,11 @@ void Engine::set_connection(ConnectionBackend* connection) {
 std::int32_t Engine::screen_write(const char* text, std::int32_t n) {
   if (n == 0) return -1;
   // Copied in runs: a full buffer is interpreted before the next byte goes in.
+  // The writer is in the middle of its text (an echo, a redrawn line), so the
+  // cursor stays where that text goes on; the flush after it puts the cursor
+  // back into the input line once the line is whole again.
   while (n > 0) {
-    if (screen_buffer_.full()) terminal_flush();
+    if (screen_buffer_.full()) terminal_flush(true);
     std::int32_t run = screen_buffer_.append(text, n);
     text += run;
     n -= run;

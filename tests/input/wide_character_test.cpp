@@ -104,5 +104,28 @@ TEST_F(WideCharacterTest, ALineReplacedByHistoryCountsWideCells) {
   EXPECT_EQ(terminal_->cursor_x(), 2);
 }
 
+// A redraw longer than the screen buffer is interpreted in pieces while the
+// line is half changed: the cursor must stay where the redrawn text goes on
+// (going back into the line between pieces drew the rest in the wrong
+// cells, and measuring a half-changed line read past its end).
+TEST_F(WideCharacterTest, ARedrawLongerThanTheScreenBufferLandsWhereTheLineIs) {
+  constexpr int kLength = 3010, kAt = 100;
+  constexpr int kRows = kLength / kColumns + 2;
+  terminal_->terminal_resize(kRows, kColumns, 10);
+  const std::string_view home = "\x1b[H";  // the line starts at the top, whole on the screen
+  terminal_->terminal_flush(reinterpret_cast<const unsigned char*>(home.data()), home.size());
+  std::string line;
+  for (int i = 0; i < kLength; ++i) line += static_cast<char>('a' + i % 26);
+  keys(line);
+  for (int i = kAt; i < kLength; ++i) key(kLeft);
+  keys("X");
+  line.insert(kAt, "X");
+  ASSERT_EQ(input().line().text(), line);
+  std::string shown;
+  for (int r = 0; r < kRows; ++r)
+    shown += row_text(terminal_->row_cells(terminal_->screen_top() + r), kColumns, false, terminal_->cell_extras());
+  EXPECT_EQ(shown.substr(0, line.size()), line);
+}
+
 }  // namespace
 }  // namespace zelbar::testing
