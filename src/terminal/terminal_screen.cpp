@@ -145,23 +145,20 @@ void Terminal::place_cursor(CellPos to, CursorBounds bounds) {
   wrap_pending_ = false;
 }
 
+// Counted along the rows as the input line lays them out: a cursor waiting
+// to wrap stands after the last cell of its row, and a long line may span
+// many rows either way.
 void Terminal::terminal_move_cursor(int n) {
-  if (rows() <= 0) return;
-  long long x = static_cast<long long>(cursor_.x) + n;
-  int row = cursor_.y;
-  if (x >= cols()) {
-    x -= cols();
-    ++row;
-  } else if (x < 0) {
-    x += cols();
+  if (rows() <= 0 || n == 0) return;
+  long long position = static_cast<long long>(cursor_.y) * cols() + cursor_.x + (wrap_pending_ ? 1 : 0) + n;
+  position = std::max(position, 0LL);
+  long long row = position / cols();
+  const int x = static_cast<int>(position % cols());
+  for (int scrolled = 0; row >= rows() && scrolled < rows(); ++scrolled) {
+    scroll_rows(margins_, 1, ScrollSave::KEEP);
     --row;
   }
-  x = std::max(x, 0LL);
-  if (row >= rows()) {
-    scroll_rows(margins_, 1, ScrollSave::KEEP);
-    row = rows() - 1;
-  }
-  place_cursor({static_cast<int>(std::min<long long>(x, cols())), row}, CursorBounds::SCREEN);
+  place_cursor({x, static_cast<int>(std::min<long long>(row, rows() - 1))}, CursorBounds::SCREEN);
 }
 
 void Terminal::cursor_save() {

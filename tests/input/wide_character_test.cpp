@@ -127,5 +127,25 @@ TEST_F(WideCharacterTest, ARedrawLongerThanTheScreenBufferLandsWhereTheLineIs) {
   EXPECT_EQ(shown.substr(0, line.size()), line);
 }
 
+// A line that ends at the margin leaves the terminal waiting to wrap: the
+// first move back lands on the line's last cell, and text typed after moving
+// back goes where the line says.
+TEST_F(WideCharacterTest, ALineEndingAtTheMarginIsEditedInItsOwnCells) {
+  const std::string_view home = "\x1b[H";
+  terminal_->terminal_flush(reinterpret_cast<const unsigned char*>(home.data()), home.size());
+  std::string line;
+  for (int i = 0; i < 2 * kColumns; ++i) line += static_cast<char>('a' + i % 26);
+  keys(line);
+  for (int i = 0; i < 10; ++i) key(kLeft);
+  keys("X");
+  const int at = 2 * kColumns - 10;
+  line.insert(at, "X");
+  std::string shown;
+  for (int r = 0; r < 3; ++r)
+    shown += row_text(terminal_->row_cells(terminal_->screen_top() + r), kColumns, false, terminal_->cell_extras());
+  EXPECT_EQ(shown.substr(0, line.size()), line);
+  EXPECT_EQ(terminal_->cursor_x(), (at + 1) % kColumns);
+}
+
 }  // namespace
 }  // namespace zelbar::testing

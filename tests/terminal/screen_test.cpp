@@ -195,6 +195,33 @@ TEST(TerminalCells, MoveCursorWrapsAroundRowsAndScrollsAtTheBottom) {
   EXPECT_EQ(rig.terminal.cursor_y(), 0);
 }
 
+// The input line moves the cursor by cells along its wrapped rows: from a
+// cursor that waits to wrap (the line ends at the margin) and by more than a
+// row at a time (a long line, or the cursor put back after a flush).
+TEST(TerminalCells, MoveCursorCountsAlongTheRowsOfAWrappedLine) {
+  struct Case {
+    const char* name;
+    const char* setup;
+    int n;
+    int x, y, scrolled;
+  } cases[] = {
+      {"back from a pending wrap onto the last cell", "abcdeabcde", -1, 4, 1, 0},
+      {"forward from a pending wrap", "abcdeabcde", 2, 2, 2, 0},
+      {"back over several rows", "abcdeabcdeab", -11, 1, 0, 0},
+      {"forward over several rows, scrolling", "\e[4;1H", 12, 2, 3, 2},
+      {"back past the top stops at the first cell", "\e[2;3H", -20, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TerminalRig rig(5, 4, 5);
+    rig.push(c.setup);
+    const int top = rig.terminal.screen_top();
+    rig.terminal.terminal_move_cursor(c.n);
+    EXPECT_EQ(rig.terminal.cursor_x(), c.x) << c.name;
+    EXPECT_EQ(rig.terminal.cursor_y(), c.y) << c.name;
+    EXPECT_EQ(rig.terminal.screen_top() - top, c.scrolled) << c.name;
+  }
+}
+
 TEST(TerminalCells, PlacingTheCursorClearsAPendingWrap) {
   TerminalRig rig(5, 2, 0);
   rig.push("abcde");
