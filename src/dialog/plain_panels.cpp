@@ -127,6 +127,12 @@ ZelbarPanel::ZelbarPanel(const PanelContext& context, const PanelInfo& info)
   bind_text(add_label_and_edit(files, "Settings File", 50), &SessionConfig::WendleConfig,
             kWendlePathSize);
   add_bound_check_box(files, "Auto&Save Wendle config on exit", &SessionConfig::WendleExit);
+
+  QVBoxLayout& scripts = add_group(column(), "Scripts");
+  bind_number(add_label_and_edit(scripts, "Milliseconds an unfinished line waits for its end (0: none)", 25),
+              &SessionConfig::LineHoldMs);
+  bind_number(add_label_and_edit(scripts, "Seconds a \"!\" program may run (0: no limit)", 25),
+              &SessionConfig::ProgramTimeout);
   column().addStretch();
 }
 

@@ -236,6 +236,8 @@ const NumberCase kNumberFields[] = {
     {"Window", "Lines of &scrollback", &SessionConfig::ScrollbackLines},
     {"Connection", "Minutes between &keepalives (0 to turn off)", &SessionConfig::PingInterval},
     {"Connection", "Seconds to wait for the connection (ti&meout)", &SessionConfig::ConnectTimeout},
+    {"Zelbar", "Milliseconds an unfinished line waits for its end (0: none)", &SessionConfig::LineHoldMs},
+    {"Zelbar", "Seconds a \"!\" program may run (0: no limit)", &SessionConfig::ProgramTimeout},
 };
 
 // Every keystroke writes what reads as a number; letters leave the last one.
