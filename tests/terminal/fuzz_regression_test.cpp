@@ -1,5 +1,5 @@
-// Inputs the fuzzer once broke the terminal with, replayed through the
-// same driver: each must now leave the screen's invariants intact.
+// Inputs the fuzzer once broke the terminal with, and its corpus, replayed
+// through the same driver: each must leave the screen's invariants intact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +36,22 @@ TEST_P(FuzzRegressionTest, KeepsInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(Saved, FuzzRegressionTest, ::testing::ValuesIn(regression_names()),
                          [](const ::testing::TestParamInfo<std::string>& script) { return script.param; });
+
+// What a fuzzing run covered (UTF-8, the colour forms, the cells' extras
+// table), kept so that a change to the cells meets it again.
+TEST(TerminalFuzzCorpus, EverySavedInputKeepsInvariants) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ZELBAR_SOURCE_DIR) / "fuzz/corpus/terminal"))
+    paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  ASSERT_FALSE(paths.empty());
+  for (const auto& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(drive_terminal(data.data(), data.size()), "") << path.filename();
+  }
+}
 
 }  // namespace
 }  // namespace zelbar
