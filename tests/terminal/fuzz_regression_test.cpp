@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "support/saved_inputs.h"
 #include "terminal_fuzz_driver.h"
 
 namespace zelbar {
@@ -40,17 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Saved, FuzzRegressionTest, ::testing::ValuesIn(regressi
 // What a fuzzing run covered (UTF-8, the colour forms, the cells' extras
 // table), kept so that a change to the cells meets it again.
 TEST(TerminalFuzzCorpus, EverySavedInputKeepsInvariants) {
-  std::vector<std::filesystem::path> paths;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(ZELBAR_SOURCE_DIR) / "fuzz/corpus/terminal"))
-    paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  ASSERT_FALSE(paths.empty());
-  for (const auto& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(drive_terminal(data.data(), data.size()), "") << path.filename();
-  }
+  testing::replay_saved_inputs(ZELBAR_SOURCE_DIR, {"fuzz/corpus/terminal"}, drive_terminal);
 }
 
 }  // namespace
