@@ -10,6 +10,18 @@ namespace zelbar {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// A byte that goes on with a character (10xxxxxx).
+constexpr bool utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The continuation bytes a lead byte announces (0 for anything else).
+constexpr int utf8_continuations_after(unsigned char lead) {
+  if (lead >= 0xF8) return 0;
+  if (lead >= 0xF0) return 3;
+  if (lead >= 0xE0) return 2;
+  if (lead >= 0xC0) return 1;
+  return 0;
+}
+
 class Utf8Decoder {
  public:
   enum class Step : std::uint8_t { MORE, CODE, INVALID, INVALID_AGAIN };

@@ -117,10 +117,8 @@ class Engine final : public EvalHost {
   // The front end's timer: an unfinished line that no byte has followed for
   // LineHoldMs is matched as it is.
   void receive_tick();
-  // The first byte of server text held back from the screen (0: none). The
-  // start of an unfinished line shown while its matching waits is not held
-  // back: the screen stands right after it, in the middle of its row.
-  unsigned char held_byte() const { return held_shown_ > 0 ? 0 : received_.held_byte(); }
+  // The first byte the last flush left in the receive buffer (0: none).
+  unsigned char held_byte() const { return received_.held_byte(); }
   int received_fill() const { return received_.fill(); }
 
   // --- Errors ----------------------------------------------------------------------

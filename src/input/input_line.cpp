@@ -20,8 +20,6 @@ bool InputLine::utf8() const { return session_uses_utf8(engine_.config()); }
 
 namespace {
 
-bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // The cells the terminal gives UTF-8 text: a character's width, one cell
 // for each stretch it shows as U+FFFD, and the visible forms of controls.
 // A character still waiting for its last bytes counts as the one cell it
@@ -48,13 +46,13 @@ int utf8_cells(std::string_view bytes) {
 
 int InputLine::character_end(int start) const {
   int end = start + 1;
-  while (end < length() && continuation_byte(static_cast<unsigned char>(text_[end]))) ++end;
+  while (end < length() && utf8_continuation(static_cast<unsigned char>(text_[end]))) ++end;
   return end;
 }
 
 int InputLine::character_start(int end) const {
   int start = end - 1;
-  while (start > 0 && continuation_byte(static_cast<unsigned char>(text_[start]))) --start;
+  while (start > 0 && utf8_continuation(static_cast<unsigned char>(text_[start]))) --start;
   return start;
 }
 

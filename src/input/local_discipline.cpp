@@ -1,5 +1,6 @@
 #include "input/local_discipline.h"
 
+#include "charset/utf8_decoder.h"
 #include "defs/key_bindings.h"
 #include "engine/engine.h"
 #include "engine/parser.h"
@@ -13,17 +14,6 @@
 namespace zelbar {
 
 namespace {
-
-bool continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The continuation bytes a UTF-8 lead byte announces.
-int continuations_after(unsigned char lead) {
-  if (lead >= 0xF8) return 0;
-  if (lead >= 0xF0) return 3;
-  if (lead >= 0xE0) return 2;
-  if (lead >= 0xC0) return 1;
-  return 0;
-}
 
 constexpr unsigned char kEsc = 0x1B;
 
@@ -50,7 +40,7 @@ void LocalDiscipline::discipline_input(const char* bytes, int count) {
   if (count <= 0) return;
   // A key that does not go on with a character left unfinished puts it in
   // the line as it came.
-  if (!pending_character_.empty() && !continuation_byte(static_cast<unsigned char>(bytes[0])))
+  if (!pending_character_.empty() && !utf8_continuation(static_cast<unsigned char>(bytes[0])))
     insert_pending_character();
   if (input_.bindings().capture() != KeyCapture::None) {
     capture_key(input_, std::string_view(bytes, static_cast<std::size_t>(count)));
@@ -121,16 +111,16 @@ void LocalDiscipline::each_byte(const char* bytes, int count) {
 bool LocalDiscipline::collect_utf8(unsigned char byte) {
   if (!line_.utf8()) return false;
   if (!pending_character_.empty()) {
-    if (continuation_byte(byte)) {
+    if (utf8_continuation(byte)) {
       pending_character_ += static_cast<char>(byte);
       if (--pending_continuations_ == 0) insert_pending_character();
       return true;
     }
     insert_pending_character();  // cut short: it goes in as it came
   }
-  if (continuations_after(byte) == 0) return false;
+  if (utf8_continuations_after(byte) == 0) return false;
   pending_character_.assign(1, static_cast<char>(byte));
-  pending_continuations_ = continuations_after(byte);
+  pending_continuations_ = utf8_continuations_after(byte);
   return true;
 }
 

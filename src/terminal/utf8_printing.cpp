@@ -11,6 +11,7 @@
 #include "terminal/cell_runs.h"
 #include "terminal/cell_text.h"
 #include "charset/code_width.h"
+#include "charset/utf8_decoder.h"
 #include "terminal/terminal.h"
 
 namespace zelbar {
@@ -19,17 +20,15 @@ namespace {
 
 constexpr std::size_t kCodeBatch = 256;
 
-bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // A whole two- or three-byte sequence at bytes[i], decoded without the
 // decoder's state; 0 when it is anything else (the decoder takes it then).
 std::size_t whole_sequence(const unsigned char* bytes, std::size_t i, std::size_t count, char32_t& code) {
   const unsigned char b = bytes[i];
-  if (b >= 0xC2 && b <= 0xDF && i + 1 < count && continuation(bytes[i + 1])) {
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < count && utf8_continuation(bytes[i + 1])) {
     code = (static_cast<char32_t>(b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
     return 2;
   }
-  if (b >= 0xE1 && b <= 0xEC && i + 2 < count && continuation(bytes[i + 1]) && continuation(bytes[i + 2])) {
+  if (b >= 0xE1 && b <= 0xEC && i + 2 < count && utf8_continuation(bytes[i + 1]) && utf8_continuation(bytes[i + 2])) {
     code = (static_cast<char32_t>(b & 0x0F) << 12) | (static_cast<char32_t>(bytes[i + 1] & 0x3F) << 6) |
            (bytes[i + 2] & 0x3F);
     return 3;
